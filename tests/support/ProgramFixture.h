@@ -1,0 +1,27 @@
+// The application object and the screen on an in-memory display, for tests that build forms
+// themselves.
+#pragma once
+
+#include "backends/headless/HeadlessDisplay.h"
+#include "forms/Program.h"
+#include "vcl/Forms.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+class ProgramFixture : public testing::Test
+{
+protected:
+    ProgramFixture() : FDisplay(new vcl::HeadlessDisplay), FProgram(std::unique_ptr<vcl::Display>(FDisplay))
+    {
+    }
+
+    vcl::HeadlessDisplay& Display() { return *FDisplay; }
+
+private:
+    vcl::HeadlessDisplay* FDisplay;
+    vcl::ProgramScope FProgram;
+};
+
+} // namespace test

@@ -1,0 +1,39 @@
+// Buttons: the push button with a glyph.
+#pragma once
+
+#include "vcl/StdCtrls.h"
+
+enum class TBitBtnKind
+{
+    bkCustom,
+    bkCancel
+};
+using enum TBitBtnKind;
+
+// A push button that shows a glyph left of its caption. The glyph holds NumGlyphs images
+// side by side: normal, then disabled; its bottom-left pixel's colour is transparent.
+class TBitBtn : public TButton
+{
+public:
+    explicit TBitBtn(TComponent* AOwner);
+
+    TBitmap& Glyph() { return FGlyph; }
+    const TBitmap& Glyph() const { return FGlyph; }
+    int NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(int Value);
+
+    // A standard kind brings its caption, glyph, result and keys.
+    TBitBtnKind Kind() const { return FKind; }
+    void SetKind(TBitBtnKind Value);
+
+    static const vcl::PropertyTable& ClassProperties();
+    const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
+
+protected:
+    void PaintContent(TCanvas& Canvas, const TRect& Area) override;
+
+private:
+    TBitmap FGlyph;
+    int FNumGlyphs = 1;
+    TBitBtnKind FKind = bkCustom;
+};

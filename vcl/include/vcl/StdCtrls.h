@@ -1,0 +1,145 @@
+// StdCtrls: labels, edit boxes and push buttons.
+#pragma once
+
+#include "vcl/Controls.h"
+
+#include <memory>
+
+namespace vcl {
+class EditText;
+}
+
+class TLabel : public TGraphicControl
+{
+public:
+    explicit TLabel(TComponent* AOwner);
+
+    // With AutoSize the label is as wide and high as its caption in its font.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    // Word-wrapped labels keep their width and grow downwards.
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    // The control that its mnemonic focuses.
+    TWinControl* FocusControl = nullptr;
+    // Without it, "&" shows as it is and marks no mnemonic.
+    bool ShowAccelChar = true;
+    // The caption as it shows, in lines.
+    std::vector<std::string> Lines() const;
+
+    void Paint(TCanvas& Canvas) override;
+    bool MnemonicPressed() override;
+
+    static const vcl::PropertyTable& ClassProperties();
+    const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
+
+protected:
+    void TextChanged() override;
+    void FontChanged() override;
+
+private:
+    void AdjustBounds();
+
+    bool FAutoSize = true;
+    bool FWordWrap = false;
+};
+
+// A single-line edit box. Its text never holds a line break or another control character.
+class TEdit : public TWinControl
+{
+public:
+    explicit TEdit(TComponent* AOwner);
+    ~TEdit() override;
+
+    AnsiString GetText() const override;
+    void SetText(const AnsiString& Value) override;
+
+    int SelStart() const;
+    int SelLength() const;
+    AnsiString SelText() const;
+    void SelectAll();
+    void ClearSelection();
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
+
+    // Byte offset of the caret in the text.
+    int CaretPosition() const;
+    // First pixel column of the text that shows, when the text is wider than the box.
+    int ScrollOffset() const { return FScroll; }
+
+    bool KeyDown(WORD& Key, TShiftState Shift) override;
+    bool TextInput(std::string_view Typed) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y, int Clicks) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DoEnter(bool Keyboard) override;
+    void DoExit() override;
+    void Paint(TCanvas& Canvas) override;
+
+    static const vcl::PropertyTable& ClassProperties();
+    const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
+
+    // Whether the blinking caret is in its visible phase.
+    bool CaretShown() const { return FCaretOn; }
+    // Where the text starts, left of the scrolling, inside the border.
+    TRect TextArea() const;
+
+private:
+    void Edited();
+    void ScrollToCaret();
+    int ByteAt(int X) const;
+    void RestartBlink();
+    void StopBlink();
+
+    std::unique_ptr<vcl::EditText> FModel;
+    int FScroll = 0;
+    bool FSelecting = false;
+    bool FCaretOn = false;
+    unsigned FBlinkTimer = 0;
+};
+
+// A push button: pressed by a click, by Space or Enter while it has the focus, by Enter as
+// the default button, by Esc as the cancel button, and by its mnemonic.
+class TButton : public TWinControl
+{
+public:
+    explicit TButton(TComponent* AOwner);
+
+    bool Default = false;
+    bool Cancel = false;
+    TModalResult ModalResult = mrNone;
+
+    // Sets the form's ModalResult from the button's first, then runs OnClick.
+    void Click() override;
+    bool MnemonicPressed() override;
+
+    // Held down by the mouse or the keyboard, drawn sunken.
+    bool Down() const { return FDown; }
+
+    bool KeyDown(WORD& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y, int Clicks) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DoEnter(bool Keyboard) override;
+    void DoExit() override;
+    void Paint(TCanvas& Canvas) override;
+
+    static const vcl::PropertyTable& ClassProperties();
+    const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
+
+protected:
+    // Draws the face's content (caption, and a glyph in derived buttons) inside Area.
+    virtual void PaintContent(TCanvas& Canvas, const TRect& Area);
+    // The caption with its top-left corner at (X, Y), greyed when disabled.
+    void PaintCaption(TCanvas& Canvas, int X, int Y) const;
+    // The focused button carries the dark default frame; while no button has the focus,
+    // the Default button does.
+    bool ShowsDefaultFrame() const;
+
+private:
+    void SetDown(bool Value);
+
+    bool FDown = false;
+    bool FMouseHeld = false;
+};

@@ -1,0 +1,65 @@
+#include "classes/PropertyTable.h"
+#include "graphics/Canvas.h"
+#include "graphics/StockImages.h"
+#include "vcl/Buttons.h"
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+
+void TBitBtn::SetNumGlyphs(int Value)
+{
+    if (Value < 1 || Value > 4) throw EReadError("NumGlyphs must be between 1 and 4");
+    FNumGlyphs = Value;
+    Invalidate();
+}
+
+void TBitBtn::SetKind(TBitBtnKind Value)
+{
+    FKind = Value;
+    switch (Value) {
+    case bkCustom:
+        return;
+    case bkCancel:
+        Caption = "Cancel";
+        ModalResult = mrCancel;
+        Cancel = true;
+        FGlyph.Assign(vcl::CancelGlyph());
+        break;
+    }
+    FNumGlyphs = 2;
+    Invalidate();
+}
+
+const vcl::PropertyTable& TBitBtn::ClassProperties()
+{
+    using namespace vcl;
+    static const PropertyTable Table(
+        &TButton::ClassProperties(),
+        {
+            ObjectProperty<TBitBtn, TBitmap>("Glyph", &TBitBtn::Glyph),
+            IntegerProperty<TBitBtn>("NumGlyphs", [](TBitBtn& C, int V) { C.SetNumGlyphs(V); }),
+            Property<TBitBtn>(
+                "Kind",
+                [](const LayoutValue& V) {
+                    return AsEnum<TBitBtnKind>(V, {"bkCustom", "bkCancel"});
+                },
+                [](TBitBtn& C, TBitBtnKind V) { C.SetKind(V); }),
+        });
+    return Table;
+}
+
+void TBitBtn::PaintContent(TCanvas& Canvas, const TRect& Area)
+{
+    constexpr int Spacing = 4;
+    int GlyphWidth = FGlyph.Empty() ? 0 : FGlyph.Width() / FNumGlyphs;
+    int GlyphHeight = FGlyph.Height();
+    int TextWidth = Caption().empty() ? 0 : Canvas.CaptionWidth(Caption());
+    int Gap = GlyphWidth > 0 && TextWidth > 0 ? Spacing : 0;
+    int X = Area.Left + (Area.Width() - GlyphWidth - Gap - TextWidth) / 2;
+    if (GlyphWidth > 0) {
+        int Image = !Enabled() && FNumGlyphs > 1 ? 1 : 0;
+        TRect Source = Bounds(Image * GlyphWidth, 0, GlyphWidth, GlyphHeight);
+        Canvas.Draw(X, Area.Top + (Area.Height() - GlyphHeight) / 2, FGlyph, Source, true);
+    }
+    if (TextWidth > 0)
+        PaintCaption(Canvas, X + GlyphWidth + Gap, Area.Top + (Area.Height() - Canvas.TextHeight()) / 2);
+}

@@ -1,0 +1,282 @@
+#include "backends/Display.h"
+#include "classes/PropertyTable.h"
+#include "controls/EditText.h"
+#include "graphics/Canvas.h"
+#include "graphics/FontEngine.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+#include <algorithm>
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FModel(std::make_unique<vcl::EditText>())
+{
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBounds(0, 0, 121, 21);
+}
+
+TEdit::~TEdit()
+{
+    StopBlink();
+}
+
+AnsiString TEdit::GetText() const
+{
+    return FModel->Text();
+}
+
+void TEdit::SetText(const AnsiString& Value)
+{
+    if (Value == FModel->Text()) return;
+    FModel->SetText(Value);
+    FScroll = 0;
+    Edited();
+}
+
+int TEdit::SelStart() const
+{
+    return static_cast<int>(FModel->SelStart());
+}
+
+int TEdit::SelLength() const
+{
+    return static_cast<int>(FModel->SelEnd() - FModel->SelStart());
+}
+
+AnsiString TEdit::SelText() const
+{
+    return FModel->SelectedText();
+}
+
+int TEdit::CaretPosition() const
+{
+    return static_cast<int>(FModel->Caret());
+}
+
+void TEdit::SelectAll()
+{
+    FModel->SelectAll();
+    Edited();
+}
+
+void TEdit::ClearSelection()
+{
+    FModel->ReplaceSelection({});
+    Edited();
+}
+
+void TEdit::CopyToClipboard()
+{
+    if (FModel->HasSelection()) Application->Display().SetClipboardText(FModel->SelectedText());
+}
+
+void TEdit::CutToClipboard()
+{
+    CopyToClipboard();
+    ClearSelection();
+}
+
+void TEdit::PasteFromClipboard()
+{
+    if (std::optional<std::string> Pasted = Application->Display().ClipboardText()) {
+        FModel->ReplaceSelection(*Pasted);
+        Edited();
+    }
+}
+
+void TEdit::Edited()
+{
+    ScrollToCaret();
+    // The caret blinks while the box is its form's focus; it shows while the form is active.
+    if (TForm* Form = ParentForm(); Form && Form->ActiveControl() == this) RestartBlink();
+    Invalidate();
+}
+
+namespace {
+// The classic caret blink rate.
+constexpr std::chrono::milliseconds BlinkInterval{530};
+// Inside the two-pixel sunken border, one more pixel to the text.
+constexpr int Border = 2;
+constexpr int TextMargin = 1;
+} // namespace
+
+TRect TEdit::TextArea() const
+{
+    return ClientRect().Inflate(-(Border + TextMargin), -Border);
+}
+
+void TEdit::RestartBlink()
+{
+    StopBlink();
+    FCaretOn = true;
+    FBlinkTimer = Application->SetTimer(BlinkInterval, [this] {
+        FBlinkTimer = 0;
+        bool On = !FCaretOn;
+        RestartBlink();
+        FCaretOn = On;
+        Invalidate();
+    });
+}
+
+void TEdit::StopBlink()
+{
+    if (FBlinkTimer != 0 && Application) Application->KillTimer(FBlinkTimer);
+    FBlinkTimer = 0;
+    FCaretOn = false;
+}
+
+void TEdit::ScrollToCaret()
+{
+    vcl::FontEngine& Engine = vcl::FontEngine::Instance();
+    const std::string& Current = FModel->Text();
+    int Room = std::max(TextArea().Width() - 1, 1);
+    int Full = Engine.TextWidth(Font(), Current);
+    int Caret = Engine.TextWidth(Font(), std::string_view(Current).substr(0, FModel->Caret()));
+    if (Caret - FScroll > Room) FScroll = Caret - Room;
+    if (Caret < FScroll) FScroll = Caret;
+    FScroll = std::clamp(FScroll, 0, std::max(Full - Room, 0));
+}
+
+int TEdit::ByteAt(int X) const
+{
+    return static_cast<int>(
+        vcl::FontEngine::Instance().HitTest(Font(), FModel->Text(), X - TextArea().Left + FScroll));
+}
+
+void TEdit::Paint(TCanvas& Canvas)
+{
+    TRect Box = ClientRect();
+    Canvas.DrawSunkenEdge(Box);
+    Canvas.FillRect(Box.Inflate(-Border, -Border), Enabled() ? Color() : clBtnFace);
+    vcl::ChildPaintScope Scope(Canvas, TextArea());
+    vcl::FontEngine& Engine = vcl::FontEngine::Instance();
+    const std::string& Current = FModel->Text();
+    int Y = (TextArea().Height() - Canvas.TextHeight()) / 2;
+    Canvas.TextOut(-FScroll, Y, Current, Enabled() ? Font().Color : clGrayText);
+    auto XOf = [&](std::size_t Byte) {
+        return Engine.TextWidth(Font(), std::string_view(Current).substr(0, Byte)) - FScroll;
+    };
+    bool HasFocus = Focused();
+    if (HasFocus && FModel->HasSelection()) {
+        int From = XOf(FModel->SelStart());
+        TRect Selection{From, Y, XOf(FModel->SelEnd()), Y + Canvas.TextHeight()};
+        Canvas.FillRect(Selection, clHighlight);
+        Canvas.TextOut(From, Y, FModel->SelectedText(), clHighlightText);
+    }
+    if (HasFocus && FCaretOn) {
+        int X = XOf(FModel->Caret());
+        Canvas.Line(X, Y, X, Y + Canvas.TextHeight(), clWindowText);
+    }
+}
+
+bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
+{
+    vcl::EditText& M = *FModel;
+    const bool Ctrl = Shift.Contains(ssCtrl);
+    const bool Extend = Shift.Contains(ssShift);
+    switch (Key) {
+    case VK_LEFT:
+        if (M.HasSelection() && !Extend && !Ctrl)
+            M.MoveCaret(M.SelStart(), false);
+        else
+            M.MoveCaret(Ctrl ? M.WordLeft(M.Caret()) : M.CharLeft(M.Caret()), Extend);
+        break;
+    case VK_RIGHT:
+        if (M.HasSelection() && !Extend && !Ctrl)
+            M.MoveCaret(M.SelEnd(), false);
+        else
+            M.MoveCaret(Ctrl ? M.WordRight(M.Caret()) : M.CharRight(M.Caret()), Extend);
+        break;
+    case VK_HOME:
+        M.MoveCaret(0, Extend);
+        break;
+    case VK_END:
+        M.MoveCaret(M.Text().size(), Extend);
+        break;
+    case VK_BACK:
+        M.DeleteBackward();
+        break;
+    case VK_DELETE:
+        if (Extend) return CutToClipboard(), true;
+        M.DeleteForward();
+        break;
+    case VK_INSERT:
+        if (Extend) return PasteFromClipboard(), true;
+        if (Ctrl) return CopyToClipboard(), true;
+        return false;
+    case 'A':
+        if (!Ctrl) return false;
+        M.SelectAll();
+        break;
+    case 'C':
+        if (!Ctrl) return false;
+        return CopyToClipboard(), true;
+    case 'X':
+        if (!Ctrl) return false;
+        return CutToClipboard(), true;
+    case 'V':
+        if (!Ctrl) return false;
+        return PasteFromClipboard(), true;
+    default:
+        return false;
+    }
+    Edited();
+    return true;
+}
+
+bool TEdit::TextInput(std::string_view Typed)
+{
+    FModel->ReplaceSelection(Typed);
+    Edited();
+    return true;
+}
+
+void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int, int Clicks)
+{
+    if (Button != mbLeft) return;
+    std::size_t At = static_cast<std::size_t>(ByteAt(X));
+    if (Clicks >= 2) {
+        FModel->SelectWordAt(At);
+    } else {
+        FModel->MoveCaret(At, Shift.Contains(ssShift));
+        FSelecting = true;
+    }
+    Edited();
+}
+
+void TEdit::MouseMove(TShiftState, int X, int)
+{
+    if (!FSelecting) return;
+    FModel->MoveCaret(static_cast<std::size_t>(ByteAt(X)), true);
+    Edited();
+}
+
+void TEdit::MouseUp(TMouseButton Button, TShiftState, int, int)
+{
+    if (Button == mbLeft) FSelecting = false;
+}
+
+void TEdit::DoEnter(bool Keyboard)
+{
+    if (Keyboard) FModel->SelectAll();
+    TWinControl::DoEnter(Keyboard);
+    Edited();
+}
+
+void TEdit::DoExit()
+{
+    FSelecting = false;
+    StopBlink();
+    TWinControl::DoExit();
+}
+
+const vcl::PropertyTable& TEdit::ClassProperties()
+{
+    using namespace vcl;
+    static const PropertyTable Table(
+        &TWinControl::ClassProperties(),
+        {
+            StringProperty<TEdit>("Text", [](TEdit& C, const std::string& V) { C.Text = V; }),
+        });
+    return Table;
+}

@@ -1,0 +1,117 @@
+#include "backends/Display.h"
+#include "classes/Resources.h"
+#include "forms/FormWindow.h"
+#include "forms/MessageBox.h"
+#include "vcl/Forms.h"
+
+#include <algorithm>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(std::unique_ptr<vcl::Display> Display, const AnsiString& ExeName)
+    : TComponent(nullptr), FDisplay(std::move(Display)), FExeName(ExeName)
+{
+    AnsiString Base = ExeName.substr(ExeName.find_last_of('/') + 1);
+    std::size_t Dot = Base.find_last_of('.');
+    Title = Dot == AnsiString::npos || Dot == 0 ? Base : Base.substr(0, Dot);
+}
+
+TApplication::~TApplication()
+{
+    // The forms go first, while the display they live on is still there.
+    while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+}
+
+void TApplication::Run()
+{
+    if (!FMainForm) return;
+    FMainForm->Show();
+    while (!FTerminated) HandleMessage();
+}
+
+void TApplication::HandleMessage()
+{
+    PaintForms();
+    std::optional<vcl::Event> Event = FDisplay->NextEvent(TimeToNextTimer());
+    try {
+        RunDueTimers();
+        if (!Event) return;
+        for (int I = 0; I < Screen->FormCount(); ++I) {
+            TForm* Form = Screen->Forms(I);
+            if (Form->FWindow && Form->FWindow->Surface == Event->Surface) {
+                Form->DispatchEvent(*Event);
+                break;
+            }
+        }
+    } catch (const Exception&) {
+        HandleException(this);
+    }
+}
+
+void TApplication::HandleException(TObject*)
+{
+    try {
+        throw;
+    } catch (const Exception& E) {
+        ShowException(E);
+    }
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    vcl::ShowMessageBox(E.Message(), vcl::MessageKind::Error);
+}
+
+const TIcon& TApplication::Icon() const
+{
+    if (!FIcon) {
+        FIcon = std::make_unique<TIcon>();
+        try {
+            FIcon->LoadFromIco(vcl::FindResource("MAINICON"));
+        } catch (const Exception&) {
+            // A program without an icon shows the window manager's own.
+        }
+    }
+    return *FIcon;
+}
+
+void TApplication::PaintForms()
+{
+    for (int I = 0; I < Screen->FormCount(); ++I) Screen->Forms(I)->PaintPending();
+}
+
+TApplication::TimerId TApplication::SetTimer(std::chrono::milliseconds Delay, std::function<void()> Action)
+{
+    TimerId Id = FNextTimer++;
+    FTimers.push_back({Id, FDisplay->Now() + Delay, std::move(Action)});
+    return Id;
+}
+
+void TApplication::KillTimer(TimerId Id)
+{
+    std::erase_if(FTimers, [Id](const Timer& T) { return T.Id == Id; });
+}
+
+std::optional<std::chrono::milliseconds> TApplication::TimeToNextTimer() const
+{
+    if (FTimers.empty()) return std::nullopt;
+    auto Next = std::min_element(FTimers.begin(), FTimers.end(),
+                                 [](const Timer& A, const Timer& B) { return A.Due < B.Due; });
+    auto Left = std::chrono::ceil<std::chrono::milliseconds>(Next->Due - FDisplay->Now());
+    return std::max(Left, std::chrono::milliseconds(0));
+}
+
+void TApplication::RunDueTimers()
+{
+    auto Now = FDisplay->Now();
+    std::vector<Timer> Due;
+    for (auto It = FTimers.begin(); It != FTimers.end();) {
+        if (It->Due <= Now) {
+            Due.push_back(std::move(*It));
+            It = FTimers.erase(It);
+        } else {
+            ++It;
+        }
+    }
+    for (Timer& T : Due) T.Action();
+}

@@ -1,0 +1,16 @@
+// What a shown form has on the display: its surface and the pixels painted into it.
+#pragma once
+
+#include "backends/Display.h"
+
+namespace vcl {
+
+struct FormWindow
+{
+    SurfaceId Surface = NoSurface;
+    PixelBuffer Pixels;
+    // Painted pixels not presented yet, and pixels to paint, in client coordinates.
+    TRect Dirty;
+};
+
+} // namespace vcl

@@ -1,0 +1,297 @@
+#include "graphics/FontEngine.h"
+
+#include "graphics/FontMatch.h"
+#include "system/Utf8.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace vcl {
+
+namespace {
+
+constexpr int DefaultPixelSize = 11;
+
+// The em size for a Height that is not positive, within the engine's bound.
+int EmPixels(int Height)
+{
+    if (Height == 0) return DefaultPixelSize;
+    return Height < -FontEngine::MaxPixelSize ? FontEngine::MaxPixelSize : -Height;
+}
+
+int CeilPixels(FT_Pos Value)
+{
+    return static_cast<int>((Value + 63) >> 6);
+}
+int RoundPixels(FT_Pos Value)
+{
+    return static_cast<int>((Value + 32) >> 6);
+}
+
+// One face at one size, with the metrics that layout uses.
+struct SizedFont
+{
+    std::uint32_t Id = 0;
+    FT_Face Face = nullptr;
+    FT_Size Size = nullptr;
+    int Ascent = 0;
+    int Descent = 0;
+    int Underline = 1;
+};
+
+// What a TFont asks of the engine; two fonts asking the same share a SizedFont.
+struct FontRequest
+{
+    std::string Name;
+    int Height = 0;
+    bool Bold = false;
+    bool Italic = false;
+
+    static FontRequest Of(const TFont& Font)
+    {
+        return {Font.Name, Font.Height, Font.Style.Contains(fsBold), Font.Style.Contains(fsItalic)};
+    }
+    bool Matches(const TFont& Font) const
+    {
+        return Height == Font.Height && Bold == Font.Style.Contains(fsBold) &&
+               Italic == Font.Style.Contains(fsItalic) && Name == Font.Name;
+    }
+    friend auto operator<=>(const FontRequest&, const FontRequest&) = default;
+};
+
+// Faces with only fixed sizes (bitmap fonts) take the strike nearest to the size asked for.
+void SelectNearestStrike(FT_Face Face, int PixelSize)
+{
+    if (Face->num_fixed_sizes <= 0) throw Exception("The font cannot be scaled to the size asked for");
+    int Best = 0;
+    for (int I = 1; I < Face->num_fixed_sizes; ++I)
+        if (std::abs(Face->available_sizes[I].height - PixelSize) <
+            std::abs(Face->available_sizes[Best].height - PixelSize))
+            Best = I;
+    FT_Select_Size(Face, Best);
+}
+
+void SetEmSize(FT_Face Face, int PixelSize)
+{
+    if (FT_Set_Pixel_Sizes(Face, 0, static_cast<FT_UInt>(PixelSize)) != 0)
+        SelectNearestStrike(Face, PixelSize);
+}
+
+void SetCellHeight(FT_Face Face, int CellHeight)
+{
+    FT_Size_RequestRec Request{};
+    Request.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    Request.height = static_cast<FT_Long>(CellHeight) * 64;
+    if (FT_Request_Size(Face, &Request) != 0) SelectNearestStrike(Face, CellHeight);
+}
+
+// The underline of the font, moved into the cell if the font puts it outside.
+int UnderlineRows(FT_Face Face, const FT_Size_Metrics& Metrics, int Descent)
+{
+    const int Below =
+        FT_IS_SCALABLE(Face) ? RoundPixels(-FT_MulFix(Face->underline_position, Metrics.y_scale)) : 1;
+    return std::min(std::max(Below, 1), std::max(Descent - 1, 0));
+}
+
+void CopyCoverage(const FT_Bitmap& Bitmap, GlyphImage& Glyph)
+{
+    Glyph.Width = static_cast<int>(Bitmap.width);
+    Glyph.Rows = static_cast<int>(Bitmap.rows);
+    Glyph.Coverage.assign(static_cast<std::size_t>(Glyph.Width) * static_cast<std::size_t>(Glyph.Rows), 0);
+    const int Stride = std::abs(Bitmap.pitch);
+    for (int Y = 0; Y < Glyph.Rows; ++Y) {
+        // A negative pitch means the rows are stored bottom to top.
+        const int StoredRow = Bitmap.pitch >= 0 ? Y : Glyph.Rows - 1 - Y;
+        const unsigned char* Row = Bitmap.buffer + static_cast<std::ptrdiff_t>(StoredRow) * Stride;
+        std::uint8_t* Out = Glyph.Coverage.data() + static_cast<std::ptrdiff_t>(Y) * Glyph.Width;
+        for (int X = 0; X < Glyph.Width; ++X) {
+            if (Bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+                Out[X] = (Row[X >> 3] & (0x80 >> (X & 7))) ? 255 : 0;
+            else
+                Out[X] = Row[X];
+        }
+    }
+}
+
+GlyphImage Render(const SizedFont& Font, FT_UInt Index)
+{
+    GlyphImage Glyph;
+    FT_Activate_Size(Font.Size);
+    if (FT_Load_Glyph(Font.Face, Index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return Glyph;
+    const FT_GlyphSlot Slot = Font.Face->glyph;
+    Glyph.Advance = RoundPixels(Slot->advance.x);
+    if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) != 0) return Glyph;
+    const bool Readable =
+        Slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || Slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (!Readable) return Glyph;
+    Glyph.Left = Slot->bitmap_left;
+    Glyph.Top = Slot->bitmap_top;
+    CopyCoverage(Slot->bitmap, Glyph);
+    return Glyph;
+}
+
+} // namespace
+
+struct FontEngine::Impl
+{
+    FT_Library Library = nullptr;
+    std::map<std::pair<std::string, int>, FT_Face> Faces;
+    std::map<FontRequest, SizedFont> Sizes;
+    const FontRequest* LastRequest = nullptr;
+    SizedFont* LastFont = nullptr;
+    GlyphCache Glyphs{MaxCachedGlyphs, MaxCachedGlyphBytes};
+
+    Impl()
+    {
+        if (FT_Init_FreeType(&Library) != 0) throw Exception("The font renderer cannot be started");
+    }
+    // Releases every face and size with it.
+    ~Impl() { FT_Done_FreeType(Library); }
+
+    FT_Face OpenFace(const FontFile& File);
+    SizedFont MakeSizedFont(const FontRequest& Request);
+    SizedFont& Resolve(const TFont& Font);
+    const GlyphImage& Glyph(const SizedFont& Font, char32_t Code);
+};
+
+FT_Face FontEngine::Impl::OpenFace(const FontFile& File)
+{
+    const auto Key = std::make_pair(File.Path, File.Index);
+    if (const auto Found = Faces.find(Key); Found != Faces.end()) return Found->second;
+    FT_Face Face = nullptr;
+    if (FT_New_Face(Library, File.Path.c_str(), File.Index, &Face) != 0)
+        throw Exception("The font file \"" + File.Path + "\" cannot be read");
+    Faces.emplace(Key, Face);
+    return Face;
+}
+
+SizedFont FontEngine::Impl::MakeSizedFont(const FontRequest& Request)
+{
+    SizedFont Font;
+    Font.Id = static_cast<std::uint32_t>(Sizes.size());
+    Font.Face = OpenFace(MatchFont(Request.Name, Request.Bold, Request.Italic));
+    if (FT_New_Size(Font.Face, &Font.Size) != 0) throw Exception("The font cannot be sized");
+    FT_Activate_Size(Font.Size);
+    const FT_Size_Metrics& Metrics = Font.Size->metrics;
+    if (Request.Height > 0) {
+        const int Cell = std::min(Request.Height, MaxPixelSize);
+        SetCellHeight(Font.Face, Cell);
+        Font.Ascent = std::min(CeilPixels(Metrics.ascender), Cell);
+        Font.Descent = Cell - Font.Ascent;
+    } else {
+        SetEmSize(Font.Face, EmPixels(Request.Height));
+        Font.Ascent = CeilPixels(Metrics.ascender);
+        Font.Descent = CeilPixels(-Metrics.descender);
+    }
+    Font.Underline = UnderlineRows(Font.Face, Metrics, Font.Descent);
+    return Font;
+}
+
+// Painting asks for the same font many times in a row; the last answer is kept at hand.
+SizedFont& FontEngine::Impl::Resolve(const TFont& Font)
+{
+    if (LastRequest && LastRequest->Matches(Font)) return *LastFont;
+    FontRequest Request = FontRequest::Of(Font);
+    auto Found = Sizes.find(Request);
+    if (Found == Sizes.end()) {
+        SizedFont Made = MakeSizedFont(Request);
+        Found = Sizes.emplace(std::move(Request), Made).first;
+    }
+    LastRequest = &Found->first;
+    LastFont = &Found->second;
+    return *LastFont;
+}
+
+const GlyphImage& FontEngine::Impl::Glyph(const SizedFont& Font, char32_t Code)
+{
+    const FT_UInt Index = FT_Get_Char_Index(Font.Face, Code);
+    const GlyphCache::Key Key = GlyphCache::MakeKey(Font.Id, Index);
+    if (const GlyphImage* Cached = Glyphs.Find(Key)) return *Cached;
+    return Glyphs.Insert(Key, Render(Font, Index));
+}
+
+FontEngine::FontEngine() : FImpl(std::make_unique<Impl>()) {}
+FontEngine::~FontEngine() = default;
+
+FontEngine& FontEngine::Instance()
+{
+    static FontEngine Engine;
+    return Engine;
+}
+
+int FontEngine::Ascent(const TFont& Font)
+{
+    return FImpl->Resolve(Font).Ascent;
+}
+int FontEngine::Descent(const TFont& Font)
+{
+    return FImpl->Resolve(Font).Descent;
+}
+int FontEngine::TextHeight(const TFont& Font)
+{
+    const SizedFont& Sized = FImpl->Resolve(Font);
+    return Sized.Ascent + Sized.Descent;
+}
+int FontEngine::UnderlinePosition(const TFont& Font)
+{
+    return FImpl->Resolve(Font).Underline;
+}
+
+void FontEngine::ForEachGlyph(const TFont& Font, std::string_view Text, const GlyphVisitor& Visit)
+{
+    const SizedFont& Sized = FImpl->Resolve(Font);
+    int Pen = 0;
+    for (std::size_t Byte = 0; Byte < Text.size(); Byte = NextBoundary(Text, Byte)) {
+        const GlyphImage& Glyph = FImpl->Glyph(Sized, DecodeAt(Text, Byte));
+        Visit(Glyph, Pen, Byte);
+        Pen += Glyph.Advance;
+    }
+}
+
+int FontEngine::TextWidth(const TFont& Font, std::string_view Text)
+{
+    int Width = 0;
+    ForEachGlyph(Font, Text, [&](const GlyphImage& Glyph, int, std::size_t) { Width += Glyph.Advance; });
+    return Width;
+}
+
+std::vector<int> FontEngine::CaretOffsets(const TFont& Font, std::string_view Text)
+{
+    std::vector<int> Offsets{0};
+    ForEachGlyph(Font, Text, [&](const GlyphImage& Glyph, int Pen, std::size_t) {
+        Offsets.push_back(Pen + Glyph.Advance);
+    });
+    return Offsets;
+}
+
+std::size_t FontEngine::HitTest(const TFont& Font, std::string_view Text, int X)
+{
+    std::vector<int> Offsets{0};
+    std::vector<std::size_t> Boundaries{0};
+    ForEachGlyph(Font, Text, [&](const GlyphImage& Glyph, int Pen, std::size_t Byte) {
+        Offsets.push_back(Pen + Glyph.Advance);
+        Boundaries.push_back(NextBoundary(Text, Byte));
+    });
+    auto Nearest = std::lower_bound(Offsets.begin(), Offsets.end(), X);
+    if (Nearest == Offsets.end() || (Nearest != Offsets.begin() && X - *std::prev(Nearest) <= *Nearest - X))
+        Nearest = std::prev(Nearest);
+    return Boundaries[static_cast<std::size_t>(Nearest - Offsets.begin())];
+}
+
+std::size_t FontEngine::CachedGlyphCount() const
+{
+    return FImpl->Glyphs.Count();
+}
+std::size_t FontEngine::CachedGlyphBytes() const
+{
+    return FImpl->Glyphs.Bytes();
+}
+
+} // namespace vcl

@@ -1,0 +1,73 @@
+// Text measurement and glyph rendering, shared by everything that draws or measures text.
+#pragma once
+
+#include "graphics/GlyphCache.h"
+#include "vcl/Graphics.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace vcl {
+
+// Layout, caret placement, mouse hit-testing and drawing all measure through this one engine,
+// so a caret always lands exactly between the characters as they are drawn.
+//
+// Fonts are chosen by TFont::Name and the bold and italic styles (see MatchFont). Sizes are
+// taken in pixels of the buffer drawn on: a negative TFont::Height is the character height
+// without internal leading (the em size), so -11 draws 11-pixel characters; a positive Height
+// is the cell height, ascent plus descent; 0 means the default -11. TFont::PixelsPerInch is not
+// applied here: a form drawn at another density scales Font.Height itself, as it scales the
+// rest of its layout, so the -11 font of a form shown at 192 pixels per inch arrives as -22.
+//
+// Text is UTF-8, one glyph per character as NextBoundary walks it, without kerning; each
+// invalid byte is a character of its own and shows as U+FFFD.
+// Glyphs are rendered in grey-scale with FreeType's normal hinting. The engine serves the
+// thread that paints; it is not for concurrent use.
+class FontEngine
+{
+public:
+    static constexpr std::size_t MaxCachedGlyphs = 2048;
+    static constexpr std::size_t MaxCachedGlyphBytes = std::size_t{8} << 20;
+    static constexpr int MaxPixelSize = 512;
+
+    // The engine of the process, made on first use.
+    static FontEngine& Instance();
+
+    FontEngine(const FontEngine&) = delete;
+    FontEngine& operator=(const FontEngine&) = delete;
+    ~FontEngine();
+
+    int Ascent(const TFont& Font);
+    int Descent(const TFont& Font);
+    // The cell height that layout uses: ascent plus descent.
+    int TextHeight(const TFont& Font);
+    // How many rows below the baseline a 1-pixel underline goes; always inside the cell.
+    int UnderlinePosition(const TFont& Font);
+
+    int TextWidth(const TFont& Font, std::string_view Text);
+    // The x offset of every character boundary from the start of the text to its end: the
+    // first is 0, the last is TextWidth, and a caret after the n-th character sits at [n].
+    std::vector<int> CaretOffsets(const TFont& Font, std::string_view Text);
+    // The byte index of the character boundary nearest to X; of two equally near, the first.
+    std::size_t HitTest(const TFont& Font, std::string_view Text, int X);
+
+    // Calls Visit for each character in turn with its glyph, the pen position (the x offset from
+    // the start of the text) and the byte index where the character starts. The glyph is
+    // valid during the call only.
+    using GlyphVisitor = std::function<void(const GlyphImage& Glyph, int PenX, std::size_t Byte)>;
+    void ForEachGlyph(const TFont& Font, std::string_view Text, const GlyphVisitor& Visit);
+
+    std::size_t CachedGlyphCount() const;
+    std::size_t CachedGlyphBytes() const;
+
+private:
+    FontEngine();
+
+    struct Impl;
+    std::unique_ptr<Impl> FImpl;
+};
+
+} // namespace vcl

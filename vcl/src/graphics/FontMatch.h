@@ -1,0 +1,20 @@
+// Finding the font file for a family and style through fontconfig.
+#pragma once
+
+#include <string>
+
+namespace vcl {
+
+struct FontFile
+{
+    std::string Path;
+    int Index = 0; // the face inside a collection file
+};
+
+// fontconfig's best match for Family with the given style. When that match is not a font of
+// Family (a family missing here, such as "MS Sans Serif"), the match for "sans-serif" with the
+// same style is taken instead. fontconfig reads its configuration on the first call only.
+// Raises Exception when no font at all can be found.
+FontFile MatchFont(const std::string& Family, bool Bold, bool Italic);
+
+} // namespace vcl

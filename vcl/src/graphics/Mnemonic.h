@@ -1,0 +1,21 @@
+// Captions with "&" mnemonics: "&Run" shows "Run" with the R underlined, "&&" shows one "&".
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+struct ShownCaption
+{
+    std::string Text;                    // what is drawn, without the markers
+    std::optional<std::size_t> Mnemonic; // byte index in Text of the underlined character
+};
+
+// Only the first marked character is the mnemonic; a marker at the very end marks nothing
+// and is dropped.
+ShownCaption StripMnemonic(std::string_view Caption);
+
+} // namespace vcl

@@ -1,0 +1,101 @@
+#include "system/Utf8.h"
+
+namespace vcl {
+namespace {
+
+bool IsContinuation(unsigned char Byte)
+{
+    return (Byte & 0xC0) == 0x80;
+}
+
+// Decodes a well-formed sequence (no overlongs, no surrogates, at most U+10FFFF).
+std::size_t Decode(std::string_view Text, std::size_t Index, char32_t& CodePoint)
+{
+    auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[I]); };
+    unsigned char Lead = Byte(Index);
+    if (Lead < 0x80) {
+        CodePoint = Lead;
+        return 1;
+    }
+    std::size_t Length = Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : Lead >= 0xC0 ? 2 : 0;
+    if (Length == 0 || Lead > 0xF4 || Index + Length > Text.size()) return 0;
+    char32_t Value = Lead & (0x7F >> Length);
+    for (std::size_t I = 1; I < Length; ++I) {
+        if (!IsContinuation(Byte(Index + I))) return 0;
+        Value = (Value << 6) | (Byte(Index + I) & 0x3F);
+    }
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (Value < Smallest[Length] || Value > 0x10FFFF || (Value >= 0xD800 && Value <= 0xDFFF)) return 0;
+    CodePoint = Value;
+    return Length;
+}
+
+} // namespace
+
+std::size_t SequenceLength(std::string_view Text, std::size_t Index)
+{
+    char32_t Ignored;
+    std::size_t Length = Decode(Text, Index, Ignored);
+    return Length == 0 ? 1 : Length;
+}
+
+char32_t DecodeAt(std::string_view Text, std::size_t Index)
+{
+    char32_t CodePoint = 0;
+    return Decode(Text, Index, CodePoint) == 0 ? U'\uFFFD' : CodePoint;
+}
+
+std::size_t NextBoundary(std::string_view Text, std::size_t Index)
+{
+    if (Index >= Text.size()) return Text.size();
+    return Index + SequenceLength(Text, Index);
+}
+
+std::size_t PreviousBoundary(std::string_view Text, std::size_t Index)
+{
+    if (Index == 0) return 0;
+    if (Index > Text.size()) return Text.size();
+    for (std::size_t Back = 2; Back <= 4 && Back <= Index; ++Back)
+        if (NextBoundary(Text, Index - Back) == Index && SequenceLength(Text, Index - Back) == Back)
+            return Index - Back;
+    return Index - 1;
+}
+
+bool IsBoundary(std::string_view Text, std::size_t Index)
+{
+    if (Index == 0 || Index >= Text.size()) return Index <= Text.size();
+    return NextBoundary(Text, PreviousBoundary(Text, Index)) == Index;
+}
+
+bool IsValidUtf8(std::string_view Text)
+{
+    char32_t Ignored;
+    for (std::size_t I = 0; I < Text.size();) {
+        std::size_t Length = Decode(Text, I, Ignored);
+        if (Length == 0) return false;
+        I += Length;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& Out, char32_t CodePoint)
+{
+    auto Put = [&](unsigned Value) { Out.push_back(static_cast<char>(Value)); };
+    if (CodePoint < 0x80) {
+        Put(CodePoint);
+    } else if (CodePoint < 0x800) {
+        Put(0xC0 | (CodePoint >> 6));
+        Put(0x80 | (CodePoint & 0x3F));
+    } else if (CodePoint < 0x10000) {
+        Put(0xE0 | (CodePoint >> 12));
+        Put(0x80 | ((CodePoint >> 6) & 0x3F));
+        Put(0x80 | (CodePoint & 0x3F));
+    } else {
+        Put(0xF0 | (CodePoint >> 18));
+        Put(0x80 | ((CodePoint >> 12) & 0x3F));
+        Put(0x80 | ((CodePoint >> 6) & 0x3F));
+        Put(0x80 | (CodePoint & 0x3F));
+    }
+}
+
+} // namespace vcl

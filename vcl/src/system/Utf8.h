@@ -1,0 +1,21 @@
+// Walking UTF-8 text by characters. Text may hold invalid bytes; each then counts as one
+// character of its own, so walking never stops or skips.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// The length of the well-formed sequence at Index, or 1 for an invalid byte.
+std::size_t SequenceLength(std::string_view Text, std::size_t Index);
+// The code point at Index; U+FFFD for an invalid byte.
+char32_t DecodeAt(std::string_view Text, std::size_t Index);
+std::size_t NextBoundary(std::string_view Text, std::size_t Index);
+std::size_t PreviousBoundary(std::string_view Text, std::size_t Index);
+bool IsBoundary(std::string_view Text, std::size_t Index);
+bool IsValidUtf8(std::string_view Text);
+void AppendUtf8(std::string& Out, char32_t CodePoint);
+
+} // namespace vcl
