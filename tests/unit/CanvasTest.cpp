@@ -420,7 +420,8 @@ int WidestInkedRow(const vcl::PixelBuffer& Buffer)
     int WidestCount = 0;
     for (int Y = 0; Y < Buffer.Height; ++Y) {
         int Count = 0;
-        for (int X = 0; X < Buffer.Width; ++X) Count += Buffer.At(X, Y) == Black ? 1 : 0;
+        // Dark rather than black: hinting may leave a one-pixel stem a shade short of full ink.
+        for (int X = 0; X < Buffer.Width; ++X) Count += (Buffer.At(X, Y) & 0xFF) < 0x80 ? 1 : 0;
         if (Count > WidestCount) {
             Widest = Y;
             WidestCount = Count;

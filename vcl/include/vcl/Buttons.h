@@ -26,6 +26,9 @@ public:
     TBitBtnKind Kind() const { return FKind; }
     void SetKind(TBitBtnKind Value);
 
+    // Glyphs grow by whole factors only, so that their pixel art stays crisp.
+    void ScaleContent(int M, int D) override;
+
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
 

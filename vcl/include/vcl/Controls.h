@@ -79,6 +79,9 @@ public:
     // Position of the control's client origin in its form's client area.
     TPoint FormOrigin() const;
 
+    // The form scales the control's bounds and font by M / D; this scales the rest.
+    virtual void ScaleContent(int M, int D);
+
     // Mark the control for repainting; the form paints it before it next waits for input.
     void Invalidate();
     virtual void Paint(TCanvas& Canvas);

@@ -113,6 +113,8 @@ public:
     // A layout's Data property: a 32-bit little-endian length, then a BMP file of that length.
     void LoadFromData(std::span<const std::uint8_t> Data);
     void Assign(const TBitmap& Source);
+    // Every pixel becomes Factor x Factor pixels, as glyphs grow on denser screens.
+    void Enlarge(int Factor);
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }

@@ -99,6 +99,10 @@ public:
 
     virtual void SetClipboardText(const std::string& Text) = 0;
     virtual std::optional<std::string> ClipboardText() = 0;
+    // The primary selection: the text selected last, pasted with the middle button. An empty
+    // text offers nothing. Displays without one keep nothing and have nothing to give.
+    virtual void SetPrimaryText(const std::string&) {}
+    virtual std::optional<std::string> PrimaryText() { return std::nullopt; }
     virtual void Beep() = 0;
 
     virtual TSize ScreenSize() const = 0;

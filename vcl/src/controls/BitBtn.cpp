@@ -29,6 +29,11 @@ void TBitBtn::SetKind(TBitBtnKind Value)
     Invalidate();
 }
 
+void TBitBtn::ScaleContent(int M, int D)
+{
+    if (D > 0 && M >= 2 * D) FGlyph.Enlarge(M / D);
+}
+
 const vcl::PropertyTable& TBitBtn::ClassProperties()
 {
     using namespace vcl;

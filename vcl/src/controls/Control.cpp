@@ -133,6 +133,8 @@ void TControl::Loaded()
     NotifyFontChanged();
 }
 
+void TControl::ScaleContent(int, int) {}
+
 void TControl::Paint(TCanvas&) {}
 
 bool TControl::KeyDown(WORD&, TShiftState)

@@ -6,6 +6,7 @@
 #include "vcl/StdCtrls.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
@@ -234,7 +235,8 @@ void TForm::ControlRemoved(TControl* Control)
 void TForm::ScaleBy(int M, int D)
 {
     auto Scale = [M, D](int Value) {
-        return static_cast<int>((static_cast<long long>(Value) * M + D / 2) / D);
+        long long Magnitude = (std::llabs(Value) * M + D / 2) / D;
+        return static_cast<int>(Value < 0 ? -Magnitude : Magnitude);
     };
     auto ScaleChildren = [&](TWinControl& Container, auto& Self) -> void {
         for (int I = 0; I < Container.ControlCount(); ++I) {
@@ -242,6 +244,7 @@ void TForm::ScaleBy(int M, int D)
             Child->SetBounds(Scale(Child->Left()), Scale(Child->Top()), Scale(Child->Width()),
                              Scale(Child->Height()));
             if (!Child->ParentFont()) Child->Font().Height = Scale(Child->Font().Height);
+            Child->ScaleContent(M, D);
             if (auto* Inner = dynamic_cast<TWinControl*>(Child)) Self(*Inner, Self);
         }
     };

@@ -17,7 +17,8 @@ void TBitmap::LoadFromBmp(std::span<const std::uint8_t> Bmp)
 {
     using namespace vcl;
     const auto FileHeader = DataBlock(Bmp, 0, FileHeaderSize, "the BMP file header");
-    if (FileHeader[0] != 'B' || FileHeader[1] != 'M') throw EInvalidGraphic("Invalid image data: not a BMP file");
+    if (FileHeader[0] != 'B' || FileHeader[1] != 'M')
+        throw EInvalidGraphic("Invalid image data: not a BMP file");
     const std::size_t PixelOffset = ReadUInt32(FileHeader, 10);
     const DibFormat Format = ReadDibFormat(Bmp, FileHeaderSize);
     std::vector<std::uint32_t> Pixels = ReadDibPixels(Bmp, PixelOffset, Format);

@@ -18,7 +18,10 @@ constexpr std::uint32_t UncompressedRgb = 0;
 constexpr std::int64_t MaxSide = 16384;
 constexpr std::int64_t MaxPixels = std::int64_t{64} * 1024 * 1024;
 
-[[noreturn]] void Invalid(const std::string& Reason) { throw EInvalidGraphic("Invalid image data: " + Reason); }
+[[noreturn]] void Invalid(const std::string& Reason)
+{
+    throw EInvalidGraphic("Invalid image data: " + Reason);
+}
 
 std::int32_t ReadInt32(std::span<const std::uint8_t> Data, std::size_t Offset)
 {
@@ -61,11 +64,12 @@ void CheckFields(const HeaderFields& Fields)
     const std::int64_t Height = Fields.Height < 0 ? -Fields.Height : Fields.Height;
     if (Fields.Width <= 0 || Height == 0) Invalid("the image has no pixels");
     if (Fields.Width > MaxSide || Height > MaxSide || Fields.Width * Height > MaxPixels)
-        Invalid("the image is too large (" + std::to_string(Fields.Width) + " x " + std::to_string(Height) + ")");
+        Invalid("the image is too large (" + std::to_string(Fields.Width) + " x " + std::to_string(Height) +
+                ")");
 }
 
-std::vector<std::uint32_t> ReadPalette(std::span<const std::uint8_t> Data, std::size_t Offset, std::size_t Count,
-                                       std::size_t EntrySize)
+std::vector<std::uint32_t> ReadPalette(std::span<const std::uint8_t> Data, std::size_t Offset,
+                                       std::size_t Count, std::size_t EntrySize)
 {
     const auto Entries = DataBlock(Data, Offset, Count * EntrySize, "the palette");
     std::vector<std::uint32_t> Palette(Count);
@@ -85,7 +89,8 @@ std::uint32_t PixelAt(const std::uint8_t* Row, int X, const DibFormat& Format)
     }
     if (Format.BitCount == 32) {
         const std::uint8_t* Bgra = Row + 4 * Column;
-        return std::uint32_t{Bgra[3]} << 24 | std::uint32_t{Bgra[2]} << 16 | std::uint32_t{Bgra[1]} << 8 | Bgra[0];
+        return std::uint32_t{Bgra[3]} << 24 | std::uint32_t{Bgra[2]} << 16 | std::uint32_t{Bgra[1]} << 8 |
+               Bgra[0];
     }
     // Packed indices, the leftmost pixel in the most significant bits of each byte.
     const auto Bits = static_cast<std::size_t>(Format.BitCount);
@@ -100,12 +105,12 @@ std::uint32_t PixelAt(const std::uint8_t* Row, int X, const DibFormat& Format)
 
 } // namespace
 
-std::span<const std::uint8_t> DataBlock(std::span<const std::uint8_t> Data, std::size_t Offset, std::size_t Size,
-                                        const char* What)
+std::span<const std::uint8_t> DataBlock(std::span<const std::uint8_t> Data, std::size_t Offset,
+                                        std::size_t Size, const char* What)
 {
     if (Offset > Data.size() || Size > Data.size() - Offset)
-        Invalid(std::string(What) + " needs " + std::to_string(Size) + " bytes at offset " + std::to_string(Offset) +
-                " but the data is " + std::to_string(Data.size()) + " bytes long");
+        Invalid(std::string(What) + " needs " + std::to_string(Size) + " bytes at offset " +
+                std::to_string(Offset) + " but the data is " + std::to_string(Data.size()) + " bytes long");
     return Data.subspan(Offset, Size);
 }
 

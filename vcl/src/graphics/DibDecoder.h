@@ -11,8 +11,8 @@ namespace vcl {
 
 // The part of Data from Offset on, Size bytes long; What names the part in the error raised
 // when the data is too short to hold it.
-std::span<const std::uint8_t> DataBlock(std::span<const std::uint8_t> Data, std::size_t Offset, std::size_t Size,
-                                        const char* What);
+std::span<const std::uint8_t> DataBlock(std::span<const std::uint8_t> Data, std::size_t Offset,
+                                        std::size_t Size, const char* What);
 std::uint16_t ReadUInt16(std::span<const std::uint8_t> Data, std::size_t Offset);
 std::uint32_t ReadUInt32(std::span<const std::uint8_t> Data, std::size_t Offset);
 

@@ -124,7 +124,7 @@ GlyphImage Render(const SizedFont& Font, FT_UInt Index)
 {
     GlyphImage Glyph;
     FT_Activate_Size(Font.Size);
-    if (FT_Load_Glyph(Font.Face, Index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return Glyph;
+    if (FT_Load_Glyph(Font.Face, Index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL) != 0) return Glyph;
     const FT_GlyphSlot Slot = Font.Face->glyph;
     Glyph.Advance = RoundPixels(Slot->advance.x);
     if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) != 0) return Glyph;

@@ -18,6 +18,8 @@ struct PatternDeleter
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
+constexpr const char* NarrowStandIn = "Liberation Sans";
+
 struct ConfigDeleter
 {
     void operator()(FcConfig* Config) const { FcConfigDestroy(Config); }
@@ -70,6 +72,12 @@ FontFile MatchFont(const std::string& Family, bool Bold, bool Italic)
     const PatternPtr Match = BestMatch(Family, Bold, Italic);
     std::optional<FontFile> File;
     if (Match && IsOfFamily(Match.get(), Family)) File = FileOf(Match.get());
+    // The classic interface fonts are narrow; a font of their metrics stands in for a missing
+    // one before the system's sans-serif does, so captions fit the sizes layouts give them.
+    if (!File) {
+        const PatternPtr StandIn = BestMatch(NarrowStandIn, Bold, Italic);
+        if (StandIn && IsOfFamily(StandIn.get(), NarrowStandIn)) File = FileOf(StandIn.get());
+    }
     if (!File) File = FileOf(BestMatch("sans-serif", Bold, Italic).get());
     if (!File) throw Exception("No font is installed for \"" + Family + "\"");
     return *File;

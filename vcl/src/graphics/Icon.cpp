@@ -21,7 +21,10 @@ struct IconImage
     DibFormat Format;
 };
 
-[[noreturn]] void Invalid(const std::string& Reason) { throw EInvalidGraphic("Invalid icon data: " + Reason); }
+[[noreturn]] void Invalid(const std::string& Reason)
+{
+    throw EInvalidGraphic("Invalid icon data: " + Reason);
+}
 
 // The image an entry of the directory points at, or nothing for the PNG-compressed images of
 // newer icons, which the layer does not decode.
@@ -30,7 +33,8 @@ std::optional<IconImage> ReadEntry(std::span<const std::uint8_t> Ico, std::size_
     const std::size_t Size = ReadUInt32(Ico, Entry + 8);
     const std::size_t Offset = ReadUInt32(Ico, Entry + 12);
     const auto Data = DataBlock(Ico, Offset, Size, "an icon image");
-    if (Data.size() >= PngSignature.size() && std::equal(PngSignature.begin(), PngSignature.end(), Data.begin()))
+    if (Data.size() >= PngSignature.size() &&
+        std::equal(PngSignature.begin(), PngSignature.end(), Data.begin()))
         return std::nullopt;
     DibFormat Format = ReadDibFormat(Data, 0);
     // The header counts the rows of the colour image and of the mask that follows it.
@@ -72,9 +76,8 @@ std::vector<std::uint32_t> ReadMask(const IconImage& Image)
     Mask.TopDown = Image.Format.TopDown;
     Mask.BitCount = 1;
     Mask.Palette = {0, 1};
-    const std::size_t Offset =
-        Image.Format.End + DibRowStride(Image.Format.Width, Image.Format.BitCount) *
-                               static_cast<std::size_t>(Image.Format.Height);
+    const std::size_t Offset = Image.Format.End + DibRowStride(Image.Format.Width, Image.Format.BitCount) *
+                                                      static_cast<std::size_t>(Image.Format.Height);
     return ReadDibPixels(Image.Data, Offset, Mask);
 }
 
@@ -83,10 +86,11 @@ constexpr std::uint32_t Opaque = 0xFF000000;
 // Images of 32 bits carry their own alpha, which takes the place of the mask unless it is all
 // zero, as in icons written before alpha was used. Partial alpha is rounded to keep edges crisp
 // against any background.
-void ApplyTransparency(std::vector<std::uint32_t>& Pixels, const std::vector<std::uint32_t>& Mask, int BitCount)
+void ApplyTransparency(std::vector<std::uint32_t>& Pixels, const std::vector<std::uint32_t>& Mask,
+                       int BitCount)
 {
-    const bool OwnAlpha =
-        BitCount == 32 && std::any_of(Pixels.begin(), Pixels.end(), [](std::uint32_t P) { return P >> 24 != 0; });
+    const bool OwnAlpha = BitCount == 32 && std::any_of(Pixels.begin(), Pixels.end(),
+                                                        [](std::uint32_t P) { return P >> 24 != 0; });
     for (std::size_t I = 0; I < Pixels.size(); ++I) {
         const bool Visible = OwnAlpha ? Pixels[I] >> 24 >= 0x80 : Mask[I] == 0;
         Pixels[I] = (Pixels[I] & 0x00FFFFFF) | (Visible ? Opaque : 0);

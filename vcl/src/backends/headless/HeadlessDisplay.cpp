@@ -83,9 +83,12 @@ void HeadlessDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRe
 
 std::optional<Event> HeadlessDisplay::NextEvent(std::optional<std::chrono::milliseconds> Timeout)
 {
-    while (FQueue.empty() && FWaits.empty()) {
+    if (FQueue.empty() && FWaits.empty()) {
         if (!FUser || !FUser())
             throw HeadlessStall("the program waits for input and the user has nothing more to do");
+        // A move that gave no input (a look at the screen, a change made directly) still
+        // lets the program take its turn, painting included, before the next move.
+        if (FQueue.empty() && FWaits.empty()) return std::nullopt;
     }
     if (!FQueue.empty()) {
         Event E = FQueue.front();

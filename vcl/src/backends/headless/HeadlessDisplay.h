@@ -5,7 +5,8 @@
 // [X] Surfaces with their window-manager attributes, shown, hidden, focused, stacked.
 // [X] Pixels: every presented rectangle lands in the surface's copy of its client area.
 // [X] Keyboard focus follows ActivateSurface, as a window manager grants it.
-// [X] A clipboard, a settable density and screen size, a clock that moves only when told.
+// [X] A clipboard and a primary selection, a settable density and screen size, a clock that
+//     moves only when told.
 // [ ] No frames, no real time: a test waits with Wait, never on a wall clock.
 #pragma once
 
@@ -49,6 +50,8 @@ public:
     std::chrono::steady_clock::time_point Now() const override { return FNow; }
     void SetClipboardText(const std::string& Text) override { Clipboard = Text; }
     std::optional<std::string> ClipboardText() override { return Clipboard; }
+    void SetPrimaryText(const std::string& Text) override { Primary = Text; }
+    std::optional<std::string> PrimaryText() override { return Primary; }
     void Beep() override { ++Beeps; }
     TSize ScreenSize() const override { return FScreen; }
     int PixelsPerInch() const override { return FPixelsPerInch; }
@@ -80,6 +83,7 @@ public:
     std::vector<SurfaceId> VisibleSurfaces() const;
 
     std::string Clipboard;
+    std::string Primary;
     int Beeps = 0;
 
 private:

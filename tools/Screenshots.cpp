@@ -1,0 +1,44 @@
+// Runs the program on the in-memory display through its typical road (Alt+R, 42, Enter) and
+// writes each window the user sees as a PNG: the main window, the dialog, the message box.
+//
+//   screenshots DIR
+#include "UserSession.h"
+#include "forms/FormWindow.h"
+#include "graphics/Png.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+void Shoot(test::UserSession& Session, const std::filesystem::path& File)
+{
+    TForm* Form = test::UserSession::ActiveForm();
+    if (!Form || !Form->Window()) throw std::runtime_error("no window to shoot for " + File.string());
+    vcl::WritePng(Session.Display().Find(Form->Window()->Surface)->Pixels, File.string());
+    std::cout << File.string() << "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: screenshots DIR\n";
+        return 2;
+    }
+    std::filesystem::path Dir = argv[1];
+    std::filesystem::create_directories(Dir);
+    test::UserSession Session;
+    Session.Then([&] { Shoot(Session, Dir / "main-window.png"); })
+        .Do({"Alt+R"})
+        .Then([&] { Shoot(Session, Dir / "dialog.png"); })
+        .Do({"type 42"})
+        .Then([&] { Shoot(Session, Dir / "dialog-typed.png"); })
+        .Do({"Enter"})
+        .Then([&] { Shoot(Session, Dir / "message.png"); })
+        .Do({"Enter", "Alt+R", "type abc", "Enter"})
+        .Then([&] { Shoot(Session, Dir / "error.png"); })
+        .Do({"Enter", "Enter", "close main"});
+    return Session.Run();
+}

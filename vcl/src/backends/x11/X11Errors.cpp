@@ -1,0 +1,69 @@
+#include "backends/x11/X11Errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace vcl {
+namespace {
+
+// Errors of requests from this serial on are expected by a trap; zero when none is open.
+unsigned long TrappedFrom = 0;
+unsigned long LastTrappedError = 0;
+
+int OnProtocolError(::Display* Dpy, XErrorEvent* Error)
+{
+    if (TrappedFrom != 0 && Error->serial >= TrappedFrom) {
+        LastTrappedError = Error->serial;
+        return 0;
+    }
+    // The handler may make no requests; XGetErrorText reads Xlib's own tables only.
+    char Text[160];
+    XGetErrorText(Dpy, Error->error_code, Text, sizeof Text);
+    std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", program_invocation_short_name, Text,
+                 Error->request_code, Error->minor_code);
+    return 0;
+}
+
+// Nothing may touch the display any more, and static destructors must not run into it
+// either, so the process ends here and now. Returning would let Xlib call exit().
+[[noreturn]] int OnConnectionLost(::Display*)
+{
+    const char* Name = program_invocation_short_name;
+    const char Tail[] = ": lost the connection to the X server\n";
+    ssize_t Ignored = write(STDERR_FILENO, Name, std::strlen(Name));
+    Ignored = write(STDERR_FILENO, Tail, sizeof Tail - 1);
+    static_cast<void>(Ignored);
+    _exit(1);
+}
+
+} // namespace
+
+void InstallX11ErrorHandlers()
+{
+    XSetErrorHandler(OnProtocolError);
+    XSetIOErrorHandler(OnConnectionLost);
+}
+
+X11ErrorTrap::X11ErrorTrap(::Display* Dpy)
+    : FDisplay(Dpy), FFirstRequest(NextRequest(Dpy)), FOuterFirstRequest(TrappedFrom)
+{
+    if (TrappedFrom == 0) TrappedFrom = FFirstRequest;
+}
+
+X11ErrorTrap::~X11ErrorTrap()
+{
+    // Errors arrive after the requests that caused them; they are collected before the
+    // trap closes, or they would be logged as unexpected later.
+    XSync(FDisplay, False);
+    TrappedFrom = FOuterFirstRequest;
+}
+
+bool X11ErrorTrap::Failed()
+{
+    XSync(FDisplay, False);
+    return LastTrappedError >= FFirstRequest;
+}
+
+} // namespace vcl

@@ -1,0 +1,128 @@
+#include "backends/x11/X11Keyboard.h"
+
+#include "backends/Display.h"
+#include "vcl/Windows.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace vcl {
+namespace {
+
+constexpr std::pair<KeySym, unsigned> NamedKeys[] = {
+    {XK_Return, VK_RETURN},     {XK_KP_Enter, VK_RETURN},   {XK_Escape, VK_ESCAPE},
+    {XK_Tab, VK_TAB},           {XK_ISO_Left_Tab, VK_TAB},  {XK_KP_Tab, VK_TAB},
+    {XK_BackSpace, VK_BACK},    {XK_Delete, VK_DELETE},     {XK_KP_Delete, VK_DELETE},
+    {XK_Home, VK_HOME},         {XK_KP_Home, VK_HOME},      {XK_End, VK_END},
+    {XK_KP_End, VK_END},        {XK_Left, VK_LEFT},         {XK_KP_Left, VK_LEFT},
+    {XK_Right, VK_RIGHT},       {XK_KP_Right, VK_RIGHT},    {XK_Up, VK_UP},
+    {XK_KP_Up, VK_UP},          {XK_Down, VK_DOWN},         {XK_KP_Down, VK_DOWN},
+    {XK_Insert, VK_INSERT},     {XK_KP_Insert, VK_INSERT},  {XK_space, VK_SPACE},
+    {XK_KP_Space, VK_SPACE},    {XK_Shift_L, VK_SHIFT},     {XK_Shift_R, VK_SHIFT},
+    {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU},
+    {XK_Alt_R, VK_MENU},        {XK_Meta_L, VK_MENU},       {XK_Meta_R, VK_MENU},
+};
+
+bool IsControlCharacter(char C)
+{
+    const auto Byte = static_cast<unsigned char>(C);
+    return Byte < 0x20 || Byte == 0x7F;
+}
+
+std::string WithoutControlCharacters(std::string Text)
+{
+    std::erase_if(Text, IsControlCharacter);
+    return Text;
+}
+
+std::string Latin1ToUtf8(const char* Text, int Length)
+{
+    std::string Utf8;
+    for (int I = 0; I < Length; ++I) {
+        const auto Byte = static_cast<unsigned char>(Text[I]);
+        if (Byte < 0x80) {
+            Utf8 += static_cast<char>(Byte);
+        } else {
+            Utf8 += static_cast<char>(0xC0 | (Byte >> 6));
+            Utf8 += static_cast<char>(0x80 | (Byte & 0x3F));
+        }
+    }
+    return Utf8;
+}
+
+// The text and keysym of a press, through the input method when there is one.
+std::string LookUpText(XKeyEvent& Press, XIC Context, KeySym& Sym)
+{
+    Sym = NoSymbol;
+    if (!Context) {
+        std::array<char, 32> Latin1{};
+        const int Length =
+            XLookupString(&Press, Latin1.data(), static_cast<int>(Latin1.size()), &Sym, nullptr);
+        return Latin1ToUtf8(Latin1.data(), Length);
+    }
+    std::string Buffer(32, '\0');
+    Status Result = XLookupNone;
+    int Length =
+        Xutf8LookupString(Context, &Press, Buffer.data(), static_cast<int>(Buffer.size()), &Sym, &Result);
+    if (Result == XBufferOverflow) {
+        // The committed text is longer than the buffer; the same event gives it again.
+        Buffer.assign(static_cast<std::size_t>(Length) + 1, '\0');
+        Length =
+            Xutf8LookupString(Context, &Press, Buffer.data(), static_cast<int>(Buffer.size()), &Sym, &Result);
+    }
+    switch (Result) {
+    case XLookupBoth:
+        break;
+    case XLookupChars:
+        Sym = NoSymbol;
+        break;
+    case XLookupKeySym:
+        return {};
+    default:
+        Sym = NoSymbol;
+        return {};
+    }
+    Buffer.resize(static_cast<std::size_t>(std::max(Length, 0)));
+    return Buffer;
+}
+
+} // namespace
+
+unsigned VirtualKeyOfKeysym(KeySym Sym)
+{
+    if (Sym >= XK_a && Sym <= XK_z) return static_cast<unsigned>('A' + (Sym - XK_a));
+    if (Sym >= XK_A && Sym <= XK_Z) return static_cast<unsigned>('A' + (Sym - XK_A));
+    if (Sym >= XK_0 && Sym <= XK_9) return static_cast<unsigned>('0' + (Sym - XK_0));
+    for (const auto& [Named, Key] : NamedKeys)
+        if (Named == Sym) return Key;
+    return 0;
+}
+
+unsigned ModifiersOfState(unsigned State)
+{
+    unsigned Modifiers = 0;
+    if (State & ShiftMask) Modifiers |= ModShift;
+    if (State & ControlMask) Modifiers |= ModCtrl;
+    if (State & Mod1Mask) Modifiers |= ModAlt;
+    return Modifiers;
+}
+
+X11KeyPress TranslateKeyPress(::Display* Dpy, XKeyEvent& Press, XIC Context)
+{
+    X11KeyPress Result;
+    KeySym Sym = NoSymbol;
+    Result.Text = WithoutControlCharacters(LookUpText(Press, Context, Sym));
+    Result.Modifiers = ModifiersOfState(Press.state);
+    if (Press.keycode == 0) {
+        Result.Committed = true;
+        return Result;
+    }
+    Result.Key = VirtualKeyOfKeysym(Sym);
+    if (Result.Key == 0)
+        Result.Key = VirtualKeyOfKeysym(XkbKeycodeToKeysym(Dpy, static_cast<KeyCode>(Press.keycode), 0, 0));
+    if (Sym == XK_ISO_Left_Tab) Result.Modifiers |= ModShift;
+    return Result;
+}
+
+} // namespace vcl

@@ -1,0 +1,32 @@
+// Keys as X delivers them (keycodes, keysyms, modifier state, text from the input method)
+// turned into the layer's virtual key codes, modifiers and typed text.
+#pragma once
+
+#include "backends/x11/Xlib.h"
+
+#include <string>
+
+namespace vcl {
+
+// The virtual key code of a keysym, or 0 when the layer has none for it.
+unsigned VirtualKeyOfKeysym(KeySym Sym);
+
+// ModShift, ModCtrl and ModAlt of an event's modifier state; Alt is Mod1.
+unsigned ModifiersOfState(unsigned State);
+
+struct X11KeyPress
+{
+    unsigned Key = 0;
+    unsigned Modifiers = 0;
+    // What the key types, without control characters.
+    std::string Text;
+    // Text an input method committed on its own, with no key pressed.
+    bool Committed = false;
+};
+
+// Reads a KeyPress through the window's input context, or without an input method when
+// Context is null. Keys that type in a non-Latin layout still get the code of the key's
+// Latin letter, so that Alt+letter finds its mnemonic.
+X11KeyPress TranslateKeyPress(::Display* Dpy, XKeyEvent& Press, XIC Context);
+
+} // namespace vcl
