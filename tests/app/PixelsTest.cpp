@@ -28,6 +28,13 @@ int Count(const vcl::PixelBuffer& Pixels, const TRect& Area, std::uint32_t Colou
     return N;
 }
 
+// Pixels of one colour on the 1-pixel frame along the inside of Area.
+int CountOnFrame(const vcl::PixelBuffer& Pixels, const TRect& Area, std::uint32_t Colour)
+{
+    TRect Inside = Area.Inflate(-1, -1);
+    return Count(Pixels, Area, Colour) - Count(Pixels, Inside, Colour);
+}
+
 TRect OnForm(const TControl* Control)
 {
     TPoint At = Control->FormOrigin();
@@ -67,8 +74,8 @@ TEST(Pixels, FocusedButtonHasFocusRectangleAndDefaultFrame)
             auto* Cancel = static_cast<TOptionForm*>(Dialog)->BitBtn1;
             TRect R = OnForm(Ok);
             EXPECT_EQ(Pixels.At(R.Left, R.Top + 5), Black) << "dark default frame";
-            EXPECT_GT(Count(Pixels, R.Inflate(-4, -4), FocusDot), 20) << "dotted focus rectangle";
-            EXPECT_EQ(Count(Pixels, OnForm(Cancel), FocusDot), 0);
+            EXPECT_GT(CountOnFrame(Pixels, R.Inflate(-4, -4), FocusDot), 20) << "dotted focus rectangle";
+            EXPECT_EQ(CountOnFrame(Pixels, OnForm(Cancel).Inflate(-4, -4), FocusDot), 0);
         })
         .Do({"Esc", "Enter", "close main"});
     EXPECT_EQ(Session.Run(), 0);

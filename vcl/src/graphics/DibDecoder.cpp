@@ -167,7 +167,7 @@ std::vector<std::uint32_t> ReadDibPixels(std::span<const std::uint8_t> Data, std
 {
     const std::size_t Stride = DibRowStride(Format.Width, Format.BitCount);
     const auto Rows = static_cast<std::size_t>(Format.Height);
-    const auto Block = DataBlock(Data, Offset, Stride * Rows, "the pixel rows");
+    const auto Block = DataBlock(Data, Offset, Stride * Rows, "the pixel data");
     std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(Format.Width) * Rows);
     auto Out = Pixels.begin();
     for (std::size_t Y = 0; Y < Rows; ++Y) {

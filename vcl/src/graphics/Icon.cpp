@@ -43,7 +43,7 @@ std::optional<IconImage> ReadEntry(std::span<const std::uint8_t> Ico, std::size_
     return IconImage{Data, std::move(Format)};
 }
 
-bool Better(const DibFormat& A, const DibFormat& B)
+bool PreferredOver(const DibFormat& A, const DibFormat& B)
 {
     const std::int64_t AreaA = std::int64_t{A.Width} * A.Height;
     const std::int64_t AreaB = std::int64_t{B.Width} * B.Height;
@@ -56,12 +56,13 @@ IconImage LargestImage(std::span<const std::uint8_t> Ico)
     if (ReadUInt16(Directory, 0) != 0 || ReadUInt16(Directory, 2) != IconType) Invalid("not an icon file");
     const std::size_t Count = ReadUInt16(Directory, 4);
     if (Count == 0) Invalid("the file holds no image");
+    // Checked whole first, so that a short file is reported as a short directory.
     DataBlock(Ico, DirectorySize, Count * EntrySize, "the icon directory");
 
     std::optional<IconImage> Best;
     for (std::size_t I = 0; I < Count; ++I) {
         auto Image = ReadEntry(Ico, DirectorySize + I * EntrySize);
-        if (Image && (!Best || Better(Image->Format, Best->Format))) Best = std::move(Image);
+        if (Image && (!Best || PreferredOver(Image->Format, Best->Format))) Best = std::move(Image);
     }
     if (!Best) Invalid("the file holds only PNG-compressed images, which are not supported");
     return std::move(*Best);
