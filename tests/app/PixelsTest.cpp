@@ -107,6 +107,35 @@ TEST(Pixels, SelectionIsHighlightedTypingReplacesItAndTheCaretFollows)
     EXPECT_EQ(Session.Run(), 0);
 }
 
+TEST(Pixels, CaretBlinksOnTheDisplaysClock)
+{
+    test::UserSession Session;
+    auto CaretColumnInk = [&] {
+        auto* Dialog = static_cast<TOptionForm*>(test::UserSession::ActiveForm());
+        TEdit* Edit = Dialog->OptionEdit;
+        TRect Text = Edit->TextArea().Offset(Edit->Left(), Edit->Top());
+        int X = Text.Left + vcl::FontEngine::Instance().TextWidth(Edit->Font(), Edit->Text());
+        return Count(PixelsOf(Session, Dialog), {X, Text.Top, X + 1, Text.Bottom}, Black);
+    };
+    std::vector<int> Ink;
+    Session.Do({"Alt+R", "type 7"})
+        .Then([&] {
+            Ink.push_back(CaretColumnInk());
+            Session.Display().Wait(std::chrono::milliseconds(600));
+        })
+        .Then([&] {
+            Ink.push_back(CaretColumnInk());
+            Session.Display().Wait(std::chrono::milliseconds(530));
+        })
+        .Then([&] { Ink.push_back(CaretColumnInk()); })
+        .Do({"Esc", "Enter", "close main"});
+    EXPECT_EQ(Session.Run(), 0);
+    ASSERT_EQ(Ink.size(), 3u);
+    EXPECT_GT(Ink[0], 5);
+    EXPECT_EQ(Ink[1], 0);
+    EXPECT_GT(Ink[2], 5);
+}
+
 TEST(Pixels, LongTextScrollsAndKeepsTheCaretVisible)
 {
     test::UserSession Session;

@@ -2,6 +2,7 @@
 // the cancel button, Alt+letter mnemonics, typing into the focused edit box.
 #include "ProgramFixture.h"
 #include "forms/FormWindow.h"
+#include "graphics/FontEngine.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -146,6 +147,28 @@ TEST_F(KeyboardTest, EditingKeysAndTheClipboard)
     Key('A', vcl::ModCtrl, "\x01");
     Key(VK_DELETE);
     EXPECT_EQ(Edit->Text(), "");
+}
+
+TEST_F(KeyboardTest, MousePlacesTheCaretDragsASelectionAndDoubleClickSelectsAWord)
+{
+    Edit->Text = "12 345";
+    vcl::SurfaceId Surface = Form->Window()->Surface;
+    TRect Text = Edit->TextArea().Offset(Edit->Left(), Edit->Top());
+    int Y = Text.Top + 3;
+    int AfterTwo = Text.Left + vcl::FontEngine::Instance().TextWidth(Edit->Font(), "12");
+    Display().Click(Surface, AfterTwo, Y);
+    Settle();
+    EXPECT_EQ(Edit->CaretPosition(), 2);
+    EXPECT_EQ(Edit->SelLength(), 0) << "a click selects nothing";
+    Display().MouseDown(Surface, Text.Left, Y);
+    Display().MouseMove(Surface, AfterTwo, Y);
+    Display().MouseUp(Surface, AfterTwo, Y);
+    Settle();
+    EXPECT_EQ(Edit->SelText(), "12");
+    Display().MouseDown(Surface, Text.Right - 2, Y, 1, 2);
+    Display().MouseUp(Surface, Text.Right - 2, Y);
+    Settle();
+    EXPECT_EQ(Edit->SelText(), "345");
 }
 
 TEST_F(KeyboardTest, MouseClickPressesOnlyWhenReleasedInside)
