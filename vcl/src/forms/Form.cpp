@@ -54,6 +54,20 @@ void TForm::TextChanged()
     if (FWindow) Application->Display().SetCaption(FWindow->Surface, Caption);
 }
 
+namespace {
+
+// The application's icon as window managers take it; made when the first window needs it.
+const vcl::IconImage& WindowIcon()
+{
+    static const vcl::IconImage Image = [] {
+        const TIcon& Icon = Application->Icon();
+        return vcl::IconImage{Icon.Width(), Icon.Height(), Icon.Argb()};
+    }();
+    return Image;
+}
+
+} // namespace
+
 void TForm::CreateWindow()
 {
     vcl::SurfaceSpec Spec;
@@ -64,6 +78,7 @@ void TForm::CreateWindow()
     Spec.CloseBox = FBorderIcons.Contains(biSystemMenu);
     Spec.MinimizeBox = Spec.CloseBox && FBorderIcons.Contains(biMinimize) && FBorderStyle != bsDialog;
     Spec.MaximizeBox = Spec.CloseBox && FBorderIcons.Contains(biMaximize) && Spec.Sizeable;
+    if (!WindowIcon().Argb.empty()) Spec.Icon = &WindowIcon();
     if (FModal || FBorderStyle == bsDialog) {
         TForm* Opener = Screen->ActiveForm() ? Screen->ActiveForm() : Application->MainForm();
         if (Opener && Opener != this && Opener->FWindow) Spec.Owner = Opener->FWindow->Surface;

@@ -10,7 +10,6 @@ X11Atoms::X11Atoms(::Display* Dpy)
     std::pair<const char*, Atom*> Names[] = {
         {"WM_PROTOCOLS", &WmProtocols},
         {"WM_DELETE_WINDOW", &WmDeleteWindow},
-        {"WM_STATE", &WmState},
         {"_NET_WM_PING", &NetWmPing},
         {"_NET_WM_NAME", &NetWmName},
         {"_NET_WM_ICON_NAME", &NetWmIconName},

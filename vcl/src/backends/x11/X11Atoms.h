@@ -12,7 +12,6 @@ struct X11Atoms
 
     Atom WmProtocols;
     Atom WmDeleteWindow;
-    Atom WmState;
     Atom NetWmPing;
     Atom NetWmName;
     Atom NetWmIconName;

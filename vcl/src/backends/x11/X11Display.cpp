@@ -26,9 +26,9 @@ constexpr long SurfaceEvents = ExposureMask | StructureNotifyMask | FocusChangeM
     return Dpy;
 }
 
-Bool IsClockTick(::Display*, XEvent* E, XPointer Helper)
+Bool IsClockTick(::Display*, XEvent* E, XPointer Owner)
 {
-    return E->type == PropertyNotify && E->xproperty.window == *reinterpret_cast<Window*>(Helper);
+    return E->type == PropertyNotify && E->xproperty.window == *reinterpret_cast<Window*>(Owner);
 }
 
 } // namespace
@@ -37,8 +37,8 @@ X11Display::X11Display()
     : FConnection(Connect()), FDisplay(FConnection.get()), FScreen(DefaultScreen(FDisplay)),
       FRoot(RootWindow(FDisplay, FScreen)), FVisual(ChooseVisual(FDisplay, FScreen)), FAtoms(FDisplay),
       FProperties(FDisplay, FAtoms, X11ClientIdentity::OfThisProcess()), FPixelsPerInch(ReadXftDpi(FDisplay)),
-      FHelper(CreateHelperWindow()), FPresenter(FDisplay, FVisual), FInputMethod(FDisplay),
-      FSelections(FDisplay, FAtoms, FHelper)
+      FSelectionOwner(CreateSelectionOwner()), FPresenter(FDisplay, FVisual), FInputMethod(FDisplay),
+      FSelections(FDisplay, FAtoms, FSelectionOwner)
 {
     // Held keys repeat as presses alone, without a release between them.
     Bool Detectable = False;
@@ -54,11 +54,11 @@ X11Display::~X11Display()
         FPresenter.Forget(S.Handle);
         XDestroyWindow(FDisplay, S.Handle);
     }
-    XDestroyWindow(FDisplay, FHelper);
+    XDestroyWindow(FDisplay, FSelectionOwner);
     if (FVisual.OwnColormap) XFreeColormap(FDisplay, FVisual.Colors);
 }
 
-Window X11Display::CreateHelperWindow()
+Window X11Display::CreateSelectionOwner()
 {
     XSetWindowAttributes Attributes{};
     Attributes.event_mask = PropertyChangeMask;
@@ -69,9 +69,9 @@ Window X11Display::CreateHelperWindow()
 Time X11Display::ServerTime()
 {
     // Appending nothing to a property changes nothing but still reports the server's time.
-    XChangeProperty(FDisplay, FHelper, FAtoms.ClockTick, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+    XChangeProperty(FDisplay, FSelectionOwner, FAtoms.ClockTick, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
     XEvent Tick;
-    XIfEvent(FDisplay, &Tick, IsClockTick, reinterpret_cast<XPointer>(&FHelper));
+    XIfEvent(FDisplay, &Tick, IsClockTick, reinterpret_cast<XPointer>(&FSelectionOwner));
     return Tick.xproperty.time;
 }
 

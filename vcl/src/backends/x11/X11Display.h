@@ -96,7 +96,7 @@ private:
 
     // Window side (X11Display.cpp).
     Surface* Find(SurfaceId Id);
-    Window CreateHelperWindow();
+    Window CreateSelectionOwner();
     Window CreateWindow(const SurfaceSpec& Spec);
     void Activate(Surface& S);
     Time ServerTime();
@@ -129,7 +129,7 @@ private:
     X11WindowProperties FProperties;
     int FPixelsPerInch;
     // Unmapped; owns the selections and learns the server's time.
-    Window FHelper;
+    Window FSelectionOwner;
     Time FLastTime = CurrentTime;
     Time FLastUserTime = CurrentTime;
     X11Presenter FPresenter;

@@ -4,6 +4,7 @@
 
 #include "backends/x11/X11Keyboard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>

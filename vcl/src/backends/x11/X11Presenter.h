@@ -23,7 +23,6 @@ public:
     void Present(Window W, const PixelBuffer& Pixels, const TRect& Area);
     // Frees what the window's pictures took; before the window is destroyed.
     void Forget(Window W);
-    bool UsesSharedMemory() const { return FSharedMemory; }
 
 private:
     class Picture;

@@ -1,0 +1,13 @@
+// A message box as the in-memory display renders it: what the real one must look like.
+#pragma once
+
+#include "forms/MessageBox.h"
+#include "graphics/PixelBuffer.h"
+
+#include <string>
+
+namespace e2e {
+
+vcl::PixelBuffer RenderMessageBox(const std::string& Text, vcl::MessageKind Kind);
+
+} // namespace e2e

@@ -1,0 +1,250 @@
+#include "XClient.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+void Pause(int Milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+}
+
+// Polls Ready every 10 ms for at most Milliseconds; X is asynchronous, so state is waited
+// for, never assumed after a fixed sleep.
+template <class Test> bool Eventually(int Milliseconds, Test Ready)
+{
+    for (int Waited = 0; Waited <= Milliseconds; Waited += 10) {
+        if (Ready()) return true;
+        Pause(10);
+    }
+    return false;
+}
+
+} // namespace
+
+XClient::XClient(const std::string& DisplayName) : FDisplay(XOpenDisplay(DisplayName.c_str()))
+{
+    if (!FDisplay) throw std::runtime_error("cannot connect to " + DisplayName);
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+}
+
+XClient::~XClient()
+{
+    if (FDisplay) XCloseDisplay(FDisplay);
+}
+
+void XClient::Sync()
+{
+    XSync(FDisplay, False);
+}
+
+std::vector<Window> XClient::ClientWindows()
+{
+    std::vector<Window> Found;
+    Atom WmState = XInternAtom(FDisplay, "WM_STATE", False);
+    auto Visit = [&](Window W, int Depth, auto& Self) -> void {
+        Window Root, Parent, *Children = nullptr;
+        unsigned Count = 0;
+        if (!XQueryTree(FDisplay, W, &Root, &Parent, &Children, &Count)) return;
+        for (unsigned I = 0; I < Count; ++I) {
+            XWindowAttributes Attributes;
+            if (!XGetWindowAttributes(FDisplay, Children[I], &Attributes) ||
+                Attributes.map_state != IsViewable)
+                continue;
+            XTextProperty Name;
+            bool Named = XGetWMName(FDisplay, Children[I], &Name) && Name.value;
+            if (Named) XFree(Name.value);
+            if (Named)
+                Found.push_back(Children[I]);
+            else if (Depth < 3)
+                Self(Children[I], Depth + 1, Self);
+        }
+        if (Children) XFree(Children);
+    };
+    (void)WmState;
+    Visit(DefaultRootWindow(FDisplay), 0, Visit);
+    return Found;
+}
+
+Window XClient::WaitForWindow(const std::string& Title, int Milliseconds)
+{
+    Window Result = None;
+    Eventually(Milliseconds, [&] {
+        for (Window W : ClientWindows())
+            if (Property(W, "_NET_WM_NAME") == Title) Result = W;
+        return Result != None;
+    });
+    return Result;
+}
+
+bool XClient::WaitForNoWindow(const std::string& Title, int Milliseconds)
+{
+    return Eventually(Milliseconds, [&] {
+        for (Window W : ClientWindows())
+            if (Property(W, "_NET_WM_NAME") == Title) return false;
+        return true;
+    });
+}
+
+bool XClient::WaitForUnmapped(Window W, int Milliseconds)
+{
+    return Eventually(Milliseconds, [&] {
+        XWindowAttributes Attributes;
+        return !XGetWindowAttributes(FDisplay, W, &Attributes) || Attributes.map_state != IsViewable;
+    });
+}
+
+bool XClient::WaitForFocus(Window W, int Milliseconds)
+{
+    return Eventually(Milliseconds, [&] {
+        Window Focus;
+        int Revert;
+        XGetInputFocus(FDisplay, &Focus, &Revert);
+        for (Window Inner = Focus; Inner != None && Inner != DefaultRootWindow(FDisplay);) {
+            if (Inner == W) return true;
+            Window Root, Parent, *Children = nullptr;
+            unsigned Count;
+            if (!XQueryTree(FDisplay, Inner, &Root, &Parent, &Children, &Count)) return false;
+            if (Children) XFree(Children);
+            Inner = Parent;
+        }
+        return false;
+    });
+}
+
+void XClient::Key(const std::string& Chord)
+{
+    std::vector<KeyCode> Codes;
+    std::stringstream Parts(Chord);
+    for (std::string Part; std::getline(Parts, Part, '+');) {
+        std::string Name = Part == "alt"     ? "Alt_L"
+                           : Part == "ctrl"  ? "Control_L"
+                           : Part == "shift" ? "Shift_L"
+                                             : Part;
+        KeySym Sym = XStringToKeysym(Name.c_str());
+        if (Sym == NoSymbol) throw std::runtime_error("no key named " + Name);
+        Codes.push_back(XKeysymToKeycode(FDisplay, Sym));
+    }
+    for (KeyCode Code : Codes) XTestFakeKeyEvent(FDisplay, Code, True, CurrentTime);
+    for (auto It = Codes.rbegin(); It != Codes.rend(); ++It)
+        XTestFakeKeyEvent(FDisplay, *It, False, CurrentTime);
+    Sync();
+    Pause(30);
+}
+
+void XClient::Type(const std::string& Text)
+{
+    for (char C : Text) {
+        if (C == '-')
+            Key("minus");
+        else if (C == ' ')
+            Key("space");
+        else if (std::isupper(static_cast<unsigned char>(C)))
+            Key("shift+" + std::string(1, C));
+        else
+            Key(std::string(1, C));
+    }
+}
+
+void XClient::Click(Window W, int X, int Y)
+{
+    Window Child;
+    int RootX, RootY;
+    XTranslateCoordinates(FDisplay, W, DefaultRootWindow(FDisplay), X, Y, &RootX, &RootY, &Child);
+    XTestFakeMotionEvent(FDisplay, -1, RootX, RootY, CurrentTime);
+    XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
+    XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+    Sync();
+    Pause(30);
+}
+
+void XClient::RequestClose(Window W)
+{
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = W;
+    Event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
+    Event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(FDisplay, W, False, NoEventMask, &Event);
+    Sync();
+}
+
+std::string XClient::Property(Window W, const char* Name, const char* Type)
+{
+    Atom Actual;
+    int Format;
+    unsigned long Count, After;
+    unsigned char* Data = nullptr;
+    std::string Value;
+    if (XGetWindowProperty(FDisplay, W, XInternAtom(FDisplay, Name, False), 0, 1 << 16, False,
+                           XInternAtom(FDisplay, Type, False), &Actual, &Format, &Count, &After,
+                           &Data) == Success &&
+        Data) {
+        Value.assign(reinterpret_cast<char*>(Data), Count * static_cast<unsigned long>(Format / 8));
+        XFree(Data);
+    }
+    return Value;
+}
+
+std::vector<long> XClient::Cardinals(Window W, const char* Name, const char* Type)
+{
+    Atom Actual;
+    int Format;
+    unsigned long Count, After;
+    unsigned char* Data = nullptr;
+    std::vector<long> Values;
+    if (XGetWindowProperty(FDisplay, W, XInternAtom(FDisplay, Name, False), 0, 1 << 20, False,
+                           XInternAtom(FDisplay, Type, False), &Actual, &Format, &Count, &After,
+                           &Data) == Success &&
+        Data) {
+        if (Format == 32) Values.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + Count);
+        XFree(Data);
+    }
+    return Values;
+}
+
+std::vector<std::string> XClient::AtomNames(Window W, const char* Name)
+{
+    std::vector<std::string> Names;
+    for (long A : Cardinals(W, Name, "ATOM")) {
+        char* Text = XGetAtomName(FDisplay, static_cast<Atom>(A));
+        if (Text) Names.emplace_back(Text);
+        if (Text) XFree(Text);
+    }
+    return Names;
+}
+
+std::pair<int, int> XClient::Size(Window W)
+{
+    XWindowAttributes Attributes;
+    XGetWindowAttributes(FDisplay, W, &Attributes);
+    return {Attributes.width, Attributes.height};
+}
+
+vcl::PixelBuffer XClient::Pixels(Window W)
+{
+    auto [Width, Height] = Size(W);
+    vcl::PixelBuffer Buffer;
+    Buffer.Resize(Width, Height);
+    XImage* Image = XGetImage(FDisplay, W, 0, 0, static_cast<unsigned>(Width), static_cast<unsigned>(Height),
+                              AllPlanes, ZPixmap);
+    if (!Image) return Buffer;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
+            Buffer.Row(Y)[X] = static_cast<std::uint32_t>(XGetPixel(Image, X, Y) & 0xFFFFFF);
+    XDestroyImage(Image);
+    return Buffer;
+}
+
+} // namespace e2e

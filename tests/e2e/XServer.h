@@ -1,0 +1,54 @@
+// A private X server (Xvfb) on a display number it picks itself, optionally with a window
+// manager (openbox), both stopped when the object goes.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace e2e {
+
+class XServer
+{
+public:
+    explicit XServer(bool WithWindowManager);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // ":N", for DISPLAY.
+    const std::string& Name() const { return FName; }
+    // Ends the server at once, as a crash would.
+    void Kill();
+
+private:
+    void StartWindowManager();
+
+    std::string FName;
+    pid_t FServer = -1;
+    pid_t FWindowManager = -1;
+};
+
+// Starts a program with DISPLAY set, its output kept in a file; and waits for its end.
+class Process
+{
+public:
+    Process(const std::vector<std::string>& Command, const std::string& DisplayName,
+            const std::string& Input = {});
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t Pid() const { return FPid; }
+    // The exit code, or -1 if it did not end within the time (then it is killed).
+    int Wait(int Milliseconds);
+    // Everything it wrote to standard error.
+    std::string ErrorOutput() const;
+
+private:
+    pid_t FPid = -1;
+    std::string FErrorFile;
+    bool FEnded = false;
+};
+
+} // namespace e2e
