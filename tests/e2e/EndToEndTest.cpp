@@ -114,11 +114,26 @@ TEST_P(EndToEnd, TextPastedFromAnotherClientBecomesTheOption)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
     e2e::Process Clip({"xclip", "-selection", "clipboard"}, Server.Name(), "-13");
-    (void)Clip;
+    ASSERT_TRUE(X.WaitForNewSelectionOwner("CLIPBOARD", None));
     OpenDialog();
     X.Key("ctrl+v");
     X.Key("Return");
     ExpectBox("-13");
+    CloseAndExpectZero();
+}
+
+TEST_P(EndToEnd, MiddleClickPastesAnotherClientsPrimarySelection)
+{
+    ASSERT_NE(Main, None) << App.ErrorOutput();
+    Window Dialog = OpenDialog();
+    X.Key("BackSpace");
+    Window Ours = X.SelectionOwner("PRIMARY");
+    e2e::Process Clip({"xclip", "-selection", "primary"}, Server.Name(), "-21");
+    ASSERT_TRUE(X.WaitForNewSelectionOwner("PRIMARY", Ours));
+    // Inside the edit box, which the layout puts at 112,56 (121 x 21).
+    X.Click(Dialog, 120, 66, 2);
+    X.Key("Return");
+    ExpectBox("-21");
     CloseAndExpectZero();
 }
 

@@ -95,6 +95,19 @@ bool XClient::WaitForNoWindow(const std::string& Title, int Milliseconds)
     });
 }
 
+Window XClient::SelectionOwner(const char* Selection)
+{
+    return XGetSelectionOwner(FDisplay, XInternAtom(FDisplay, Selection, False));
+}
+
+bool XClient::WaitForNewSelectionOwner(const char* Selection, Window Previous, int Milliseconds)
+{
+    return Eventually(Milliseconds, [&] {
+        Window Owner = SelectionOwner(Selection);
+        return Owner != None && Owner != Previous;
+    });
+}
+
 bool XClient::WaitForUnmapped(Window W, int Milliseconds)
 {
     return Eventually(Milliseconds, [&] {
@@ -155,14 +168,14 @@ void XClient::Type(const std::string& Text)
     }
 }
 
-void XClient::Click(Window W, int X, int Y)
+void XClient::Click(Window W, int X, int Y, unsigned Button)
 {
     Window Child;
     int RootX, RootY;
     XTranslateCoordinates(FDisplay, W, DefaultRootWindow(FDisplay), X, Y, &RootX, &RootY, &Child);
     XTestFakeMotionEvent(FDisplay, -1, RootX, RootY, CurrentTime);
-    XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
-    XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+    XTestFakeButtonEvent(FDisplay, Button, True, CurrentTime);
+    XTestFakeButtonEvent(FDisplay, Button, False, CurrentTime);
     Sync();
     Pause(30);
 }

@@ -27,6 +27,9 @@ public:
     Window WaitForWindow(const std::string& Title, int Milliseconds = 5000);
     // True once no mapped window of that caption is left.
     bool WaitForNoWindow(const std::string& Title, int Milliseconds = 5000);
+    // The selection's (PRIMARY, CLIPBOARD) owner now, and waiting for another to take it.
+    Window SelectionOwner(const char* Selection);
+    bool WaitForNewSelectionOwner(const char* Selection, Window Previous, int Milliseconds = 5000);
     // True once the window is no longer shown.
     bool WaitForUnmapped(Window W, int Milliseconds = 5000);
     // The window holding the keyboard focus is this one (or inside it), within the time.
@@ -35,7 +38,7 @@ public:
     // Keys through XTEST, e.g. "alt+r", "Return", "Tab", "shift+Tab", "ctrl+v".
     void Key(const std::string& Chord);
     void Type(const std::string& Text);
-    void Click(Window W, int X, int Y);
+    void Click(Window W, int X, int Y, unsigned Button = 1);
     // What a window manager's close box sends.
     void RequestClose(Window W);
 

@@ -171,6 +171,20 @@ TEST_F(KeyboardTest, MousePlacesTheCaretDragsASelectionAndDoubleClickSelectsAWor
     EXPECT_EQ(Edit->SelText(), "345");
 }
 
+TEST_F(KeyboardTest, SelectionIsOfferedAsPrimaryAndMiddleClickPastesIt)
+{
+    EXPECT_EQ(Display().Primary, "100") << "the whole text, selected on entry";
+    Key(VK_END);
+    Key(VK_LEFT, vcl::ModShift);
+    EXPECT_EQ(Display().Primary, "0");
+    Display().Primary = "7";
+    TRect Text = Edit->TextArea().Offset(Edit->Left(), Edit->Top());
+    Display().MouseDown(Form->Window()->Surface, Text.Left, Text.Top + 3, 2);
+    Display().MouseUp(Form->Window()->Surface, Text.Left, Text.Top + 3, 2);
+    Settle();
+    EXPECT_EQ(Edit->Text(), "7100");
+}
+
 TEST_F(KeyboardTest, MouseClickPressesOnlyWhenReleasedInside)
 {
     vcl::SurfaceId Surface = Form->Window()->Surface;

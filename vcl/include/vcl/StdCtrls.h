@@ -91,12 +91,17 @@ private:
     int ByteAt(int X) const;
     void RestartBlink();
     void StopBlink();
+    // The selection is offered to other programs as the primary selection, which a middle
+    // click pastes.
+    void OfferSelection();
+    void PastePrimary(int At);
 
     std::unique_ptr<vcl::EditText> FModel;
     int FScroll = 0;
     bool FSelecting = false;
     bool FCaretOn = false;
     unsigned FBlinkTimer = 0;
+    std::string FOffered;
 };
 
 // A push button: pressed by a click, by Space or Enter while it has the focus, by Enter as

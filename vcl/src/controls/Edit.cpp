@@ -84,8 +84,27 @@ void TEdit::PasteFromClipboard()
     }
 }
 
+void TEdit::PastePrimary(int At)
+{
+    std::optional<std::string> Pasted = Application->Display().PrimaryText();
+    if (!Pasted) return;
+    FModel->MoveCaret(static_cast<std::size_t>(At), false);
+    FModel->ReplaceSelection(*Pasted);
+    Edited();
+}
+
+void TEdit::OfferSelection()
+{
+    if (!FModel->HasSelection()) return;
+    std::string Selected = FModel->SelectedText();
+    if (Selected == FOffered) return;
+    FOffered = Selected;
+    Application->Display().SetPrimaryText(Selected);
+}
+
 void TEdit::Edited()
 {
+    OfferSelection();
     ScrollToCaret();
     // The caret blinks while the box is its form's focus; it shows while the form is active.
     if (TForm* Form = ParentForm(); Form && Form->ActiveControl() == this) RestartBlink();
@@ -233,6 +252,7 @@ bool TEdit::TextInput(std::string_view Typed)
 
 void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int, int Clicks)
 {
+    if (Button == mbMiddle) return PastePrimary(ByteAt(X));
     if (Button != mbLeft) return;
     std::size_t At = static_cast<std::size_t>(ByteAt(X));
     if (Clicks >= 2) {
