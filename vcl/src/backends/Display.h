@@ -82,7 +82,7 @@ class Display
 public:
     virtual ~Display() = default;
 
-    virtual SurfaceId CreateSurface(const SurfaceSpec& Spec) = 0;
+    virtual SurfaceId CreateSurface(const SurfaceSpec& Look) = 0;
     virtual void DestroySurface(SurfaceId Surface) = 0;
     virtual void ShowSurface(SurfaceId Surface) = 0;
     virtual void HideSurface(SurfaceId Surface) = 0;

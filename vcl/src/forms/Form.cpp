@@ -70,22 +70,22 @@ const vcl::IconImage& WindowIcon()
 
 void TForm::CreateWindow()
 {
-    vcl::SurfaceSpec Spec;
-    Spec.Caption = Caption;
-    Spec.Bounds = Bounds(Left(), Top(), ClientWidth(), ClientHeight());
-    Spec.Dialog = FModal || FBorderStyle == bsDialog;
-    Spec.Sizeable = vcl::IsSizeable(FBorderStyle);
-    Spec.CloseBox = FBorderIcons.Contains(biSystemMenu);
-    Spec.MinimizeBox = Spec.CloseBox && FBorderIcons.Contains(biMinimize) && FBorderStyle != bsDialog;
-    Spec.MaximizeBox = Spec.CloseBox && FBorderIcons.Contains(biMaximize) && Spec.Sizeable;
-    if (!WindowIcon().Argb.empty()) Spec.Icon = &WindowIcon();
+    vcl::SurfaceSpec Look;
+    Look.Caption = Caption;
+    Look.Bounds = Bounds(Left(), Top(), ClientWidth(), ClientHeight());
+    Look.Dialog = FModal || FBorderStyle == bsDialog;
+    Look.Sizeable = vcl::IsSizeable(FBorderStyle);
+    Look.CloseBox = FBorderIcons.Contains(biSystemMenu);
+    Look.MinimizeBox = Look.CloseBox && FBorderIcons.Contains(biMinimize) && FBorderStyle != bsDialog;
+    Look.MaximizeBox = Look.CloseBox && FBorderIcons.Contains(biMaximize) && Look.Sizeable;
+    if (!WindowIcon().Argb.empty()) Look.Icon = &WindowIcon();
     if (FModal || FBorderStyle == bsDialog) {
         TForm* Opener = Screen->ActiveForm() ? Screen->ActiveForm() : Application->MainForm();
-        if (Opener && Opener != this && Opener->FWindow) Spec.Owner = Opener->FWindow->Surface;
+        if (Opener && Opener != this && Opener->FWindow) Look.Owner = Opener->FWindow->Surface;
     }
     FWindow = std::make_unique<vcl::FormWindow>();
-    FWindow->Surface = Application->Display().CreateSurface(Spec);
-    FWindow->Pixels.Resize(Spec.Bounds.Width(), Spec.Bounds.Height());
+    FWindow->Surface = Application->Display().CreateSurface(Look);
+    FWindow->Pixels.Resize(Look.Bounds.Width(), Look.Bounds.Height());
     FWindow->Dirty = ClientArea();
 }
 

@@ -13,13 +13,13 @@ HeadlessDisplay::HeadlessDisplay(TSize Screen, int PixelsPerInch)
 {
 }
 
-SurfaceId HeadlessDisplay::CreateSurface(const SurfaceSpec& Spec)
+SurfaceId HeadlessDisplay::CreateSurface(const SurfaceSpec& Look)
 {
     SurfaceId Id = FNextId++;
     Surface& S = FSurfaces[Id];
-    S.Spec = Spec;
-    S.Spec.Icon = nullptr;
-    S.Pixels.Resize(Spec.Bounds.Width(), Spec.Bounds.Height());
+    S.Look = Look;
+    S.Look.Icon = nullptr;
+    S.Pixels.Resize(Look.Bounds.Width(), Look.Bounds.Height());
     return Id;
 }
 
@@ -48,7 +48,7 @@ void HeadlessDisplay::HideSurface(SurfaceId Id)
 
 void HeadlessDisplay::SetCaption(SurfaceId Id, const std::string& Caption)
 {
-    if (auto Found = FSurfaces.find(Id); Found != FSurfaces.end()) Found->second.Spec.Caption = Caption;
+    if (auto Found = FSurfaces.find(Id); Found != FSurfaces.end()) Found->second.Look.Caption = Caption;
 }
 
 void HeadlessDisplay::ActivateSurface(SurfaceId Id)

@@ -31,7 +31,7 @@ class HeadlessDisplay : public Display
 public:
     struct Surface
     {
-        SurfaceSpec Spec;
+        SurfaceSpec Look;
         bool Visible = false;
         PixelBuffer Pixels;
         int Presents = 0;
@@ -39,7 +39,7 @@ public:
 
     explicit HeadlessDisplay(TSize Screen = {1280, 1024}, int PixelsPerInch = 96);
 
-    SurfaceId CreateSurface(const SurfaceSpec& Spec) override;
+    SurfaceId CreateSurface(const SurfaceSpec& Look) override;
     void DestroySurface(SurfaceId Id) override;
     void ShowSurface(SurfaceId Id) override;
     void HideSurface(SurfaceId Id) override;

@@ -81,21 +81,21 @@ X11Display::Surface* X11Display::Find(SurfaceId Id)
     return Found == FSurfaces.end() ? nullptr : &Found->second;
 }
 
-SurfaceId X11Display::CreateSurface(const SurfaceSpec& Spec)
+SurfaceId X11Display::CreateSurface(const SurfaceSpec& Look)
 {
     const SurfaceId Id = FNextId++;
     Surface& S = FSurfaces[Id];
-    S.Spec = Spec;
-    S.Spec.Icon = nullptr;
-    S.Width = std::max(Spec.Bounds.Width(), 1);
-    S.Height = std::max(Spec.Bounds.Height(), 1);
-    S.Handle = CreateWindow(Spec);
+    S.Look = Look;
+    S.Look.Icon = nullptr;
+    S.Width = std::max(Look.Bounds.Width(), 1);
+    S.Height = std::max(Look.Bounds.Height(), 1);
+    S.Handle = CreateWindow(Look);
     FByWindow[S.Handle] = Id;
     FInputMethod.Attach(S.Handle, SurfaceEvents);
     return Id;
 }
 
-Window X11Display::CreateWindow(const SurfaceSpec& Spec)
+Window X11Display::CreateWindow(const SurfaceSpec& Look)
 {
     XSetWindowAttributes Attributes{};
     // No background: the window shows nothing of its own until its pixels are presented.
@@ -105,12 +105,12 @@ Window X11Display::CreateWindow(const SurfaceSpec& Spec)
     Attributes.colormap = FVisual.Colors;
     Attributes.event_mask = SurfaceEvents;
     const Window W = XCreateWindow(
-        FDisplay, FRoot, Spec.Bounds.Left, Spec.Bounds.Top,
-        static_cast<unsigned>(std::max(Spec.Bounds.Width(), 1)),
-        static_cast<unsigned>(std::max(Spec.Bounds.Height(), 1)), 0, FVisual.Depth, InputOutput, FVisual.Kind,
+        FDisplay, FRoot, Look.Bounds.Left, Look.Bounds.Top,
+        static_cast<unsigned>(std::max(Look.Bounds.Width(), 1)),
+        static_cast<unsigned>(std::max(Look.Bounds.Height(), 1)), 0, FVisual.Depth, InputOutput, FVisual.Kind,
         CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask, &Attributes);
-    const Surface* Owner = Find(Spec.Owner);
-    FProperties.WriteInitial(W, Spec, Owner ? Owner->Handle : None);
+    const Surface* Owner = Find(Look.Owner);
+    FProperties.WriteInitial(W, Look, Owner ? Owner->Handle : None);
     return W;
 }
 
@@ -130,7 +130,7 @@ void X11Display::ShowSurface(SurfaceId Id)
 {
     Surface* S = Find(Id);
     if (!S || S->Shown) return;
-    FProperties.WriteStateBeforeMap(S->Handle, S->Spec);
+    FProperties.WriteStateBeforeMap(S->Handle, S->Look);
     // The window manager decides by this whether the new window may take the focus.
     if (FLastUserTime != CurrentTime) FProperties.WriteUserTime(S->Handle, FLastUserTime);
     XMapWindow(FDisplay, S->Handle);
@@ -151,7 +151,7 @@ void X11Display::SetCaption(SurfaceId Id, const std::string& Caption)
 {
     Surface* S = Find(Id);
     if (!S) return;
-    S->Spec.Caption = Caption;
+    S->Look.Caption = Caption;
     FProperties.WriteCaption(S->Handle, Caption);
 }
 

@@ -48,7 +48,7 @@ public:
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;
 
-    SurfaceId CreateSurface(const SurfaceSpec& Spec) override;
+    SurfaceId CreateSurface(const SurfaceSpec& Look) override;
     void DestroySurface(SurfaceId Id) override;
     void ShowSurface(SurfaceId Id) override;
     void HideSurface(SurfaceId Id) override;
@@ -73,7 +73,7 @@ private:
     struct Surface
     {
         Window Handle = None;
-        SurfaceSpec Spec;
+        SurfaceSpec Look;
         int Width = 0;
         int Height = 0;
         // Asked to be shown, and shown on the screen: the second follows the first.
@@ -97,7 +97,7 @@ private:
     // Window side (X11Display.cpp).
     Surface* Find(SurfaceId Id);
     Window CreateSelectionOwner();
-    Window CreateWindow(const SurfaceSpec& Spec);
+    Window CreateWindow(const SurfaceSpec& Look);
     void Activate(Surface& S);
     Time ServerTime();
     Window ActiveWindow() const;

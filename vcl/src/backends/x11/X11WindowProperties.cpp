@@ -64,16 +64,16 @@ X11WindowProperties::X11WindowProperties(::Display* Dpy, const X11Atoms& Atoms, 
 {
 }
 
-void X11WindowProperties::WriteInitial(Window W, const SurfaceSpec& Spec, Window Owner) const
+void X11WindowProperties::WriteInitial(Window W, const SurfaceSpec& Look, Window Owner) const
 {
-    WriteCaption(W, Spec.Caption);
-    WriteNormalHints(W, Spec);
+    WriteCaption(W, Look.Caption);
+    WriteNormalHints(W, Look);
     WriteClientHints(W);
     WriteProtocols(W);
-    WriteWindowType(W, Spec);
+    WriteWindowType(W, Look);
     if (Owner != None) XSetTransientForHint(FDisplay, W, Owner);
-    if (!Spec.CloseBox || !Spec.MinimizeBox || !Spec.MaximizeBox) WriteMotifHints(W, Spec);
-    if (Spec.Icon && Spec.Icon->Width > 0 && Spec.Icon->Height > 0) WriteIcon(W, *Spec.Icon);
+    if (!Look.CloseBox || !Look.MinimizeBox || !Look.MaximizeBox) WriteMotifHints(W, Look);
+    if (Look.Icon && Look.Icon->Width > 0 && Look.Icon->Height > 0) WriteIcon(W, *Look.Icon);
 }
 
 void X11WindowProperties::WriteCaption(Window W, const std::string& Caption) const
@@ -90,20 +90,20 @@ void X11WindowProperties::WriteCaption(Window W, const std::string& Caption) con
     WriteUtf8(FDisplay, FAtoms, W, FAtoms.NetWmIconName, Caption);
 }
 
-void X11WindowProperties::WriteNormalHints(Window W, const SurfaceSpec& Spec) const
+void X11WindowProperties::WriteNormalHints(Window W, const SurfaceSpec& Look) const
 {
     XSizeHints* Hints = XAllocSizeHints();
     Hints->flags = PPosition | PSize | PWinGravity;
-    Hints->x = Spec.Bounds.Left;
-    Hints->y = Spec.Bounds.Top;
-    Hints->width = Spec.Bounds.Width();
-    Hints->height = Spec.Bounds.Height();
+    Hints->x = Look.Bounds.Left;
+    Hints->y = Look.Bounds.Top;
+    Hints->width = Look.Bounds.Width();
+    Hints->height = Look.Bounds.Height();
     // The position is that of the frame's outer corner, as the layout means it.
     Hints->win_gravity = NorthWestGravity;
-    if (!Spec.Sizeable) {
+    if (!Look.Sizeable) {
         Hints->flags |= PMinSize | PMaxSize;
-        Hints->min_width = Hints->max_width = Spec.Bounds.Width();
-        Hints->min_height = Hints->max_height = Spec.Bounds.Height();
+        Hints->min_width = Hints->max_width = Look.Bounds.Width();
+        Hints->min_height = Hints->max_height = Look.Bounds.Height();
     }
     XSetWMNormalHints(FDisplay, W, Hints);
     XFree(Hints);
@@ -141,21 +141,21 @@ void X11WindowProperties::WriteProtocols(Window W) const
     XSetWMProtocols(FDisplay, W, Protocols, static_cast<int>(std::size(Protocols)));
 }
 
-void X11WindowProperties::WriteWindowType(Window W, const SurfaceSpec& Spec) const
+void X11WindowProperties::WriteWindowType(Window W, const SurfaceSpec& Look) const
 {
-    const Atom Type = Spec.Dialog ? FAtoms.NetWmWindowTypeDialog : FAtoms.NetWmWindowTypeNormal;
+    const Atom Type = Look.Dialog ? FAtoms.NetWmWindowTypeDialog : FAtoms.NetWmWindowTypeNormal;
     WriteLongs(FDisplay, W, FAtoms.NetWmWindowType, XA_ATOM, {static_cast<long>(Type)});
 }
 
-void X11WindowProperties::WriteMotifHints(Window W, const SurfaceSpec& Spec) const
+void X11WindowProperties::WriteMotifHints(Window W, const SurfaceSpec& Look) const
 {
     // Without MWM_FUNC_ALL the bits name the functions allowed; the decorations stay the
     // window manager's choice.
     long Functions = MotifFunctionMove;
-    if (Spec.Sizeable) Functions |= MotifFunctionResize;
-    if (Spec.CloseBox) Functions |= MotifFunctionClose;
-    if (Spec.MinimizeBox) Functions |= MotifFunctionMinimize;
-    if (Spec.MaximizeBox) Functions |= MotifFunctionMaximize;
+    if (Look.Sizeable) Functions |= MotifFunctionResize;
+    if (Look.CloseBox) Functions |= MotifFunctionClose;
+    if (Look.MinimizeBox) Functions |= MotifFunctionMinimize;
+    if (Look.MaximizeBox) Functions |= MotifFunctionMaximize;
     std::vector<long> Hints(MotifHintsLength, 0);
     Hints[0] = MotifHintsFunctions;
     Hints[1] = Functions;
@@ -174,9 +174,9 @@ void X11WindowProperties::WriteIcon(Window W, const IconImage& Icon) const
     WriteLongs(FDisplay, W, FAtoms.NetWmIcon, XA_CARDINAL, Data);
 }
 
-void X11WindowProperties::WriteStateBeforeMap(Window W, const SurfaceSpec& Spec) const
+void X11WindowProperties::WriteStateBeforeMap(Window W, const SurfaceSpec& Look) const
 {
-    if (Spec.Dialog)
+    if (Look.Dialog)
         WriteLongs(FDisplay, W, FAtoms.NetWmState, XA_ATOM, {static_cast<long>(FAtoms.NetWmStateModal)});
     else
         XDeleteProperty(FDisplay, W, FAtoms.NetWmState);

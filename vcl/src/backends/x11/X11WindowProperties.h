@@ -27,11 +27,11 @@ public:
 
     // Everything a window carries from its creation on. Owner is the owner's window for a
     // dialog, or None.
-    void WriteInitial(Window W, const SurfaceSpec& Spec, Window Owner) const;
+    void WriteInitial(Window W, const SurfaceSpec& Look, Window Owner) const;
     void WriteCaption(Window W, const std::string& Caption) const;
     // The state a window manager reads when the window is mapped; it drops it again when the
     // window is withdrawn, so it is written before every map.
-    void WriteStateBeforeMap(Window W, const SurfaceSpec& Spec) const;
+    void WriteStateBeforeMap(Window W, const SurfaceSpec& Look) const;
     void WriteUserTime(Window W, Time UserTime) const;
 
     bool WindowManagerRunning() const;
@@ -41,11 +41,11 @@ public:
     void AnswerPing(const XClientMessageEvent& Ping) const;
 
 private:
-    void WriteNormalHints(Window W, const SurfaceSpec& Spec) const;
+    void WriteNormalHints(Window W, const SurfaceSpec& Look) const;
     void WriteClientHints(Window W) const;
     void WriteProtocols(Window W) const;
-    void WriteWindowType(Window W, const SurfaceSpec& Spec) const;
-    void WriteMotifHints(Window W, const SurfaceSpec& Spec) const;
+    void WriteWindowType(Window W, const SurfaceSpec& Look) const;
+    void WriteMotifHints(Window W, const SurfaceSpec& Look) const;
     void WriteIcon(Window W, const IconImage& Icon) const;
 
     ::Display* FDisplay;
