@@ -108,6 +108,22 @@ bool XClient::WaitForNewSelectionOwner(const char* Selection, Window Previous, i
     });
 }
 
+bool XClient::WaitForNoSelectionOwner(const char* Selection, int Milliseconds)
+{
+    return Eventually(Milliseconds, [&] { return SelectionOwner(Selection) == None; });
+}
+
+bool XClient::WaitForChild(Window W, int Milliseconds)
+{
+    return Eventually(Milliseconds, [&] {
+        Window Root, Parent, *Children = nullptr;
+        unsigned Count = 0;
+        if (!XQueryTree(FDisplay, W, &Root, &Parent, &Children, &Count)) return false;
+        if (Children) XFree(Children);
+        return Count > 0;
+    });
+}
+
 bool XClient::WaitForUnmapped(Window W, int Milliseconds)
 {
     return Eventually(Milliseconds, [&] {

@@ -30,6 +30,10 @@ public:
     // The selection's (PRIMARY, CLIPBOARD) owner now, and waiting for another to take it.
     Window SelectionOwner(const char* Selection);
     bool WaitForNewSelectionOwner(const char* Selection, Window Previous, int Milliseconds = 5000);
+    // True once nobody owns the selection.
+    bool WaitForNoSelectionOwner(const char* Selection, int Milliseconds = 5000);
+    // True once W holds a window of its own, mapped or not.
+    bool WaitForChild(Window W, int Milliseconds = 5000);
     // True once the window is no longer shown.
     bool WaitForUnmapped(Window W, int Milliseconds = 5000);
     // The window holding the keyboard focus is this one (or inside it), within the time.

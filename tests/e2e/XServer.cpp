@@ -82,6 +82,14 @@ void XServer::Kill()
     FServer = -1;
 }
 
+void XServer::KillWindowManager()
+{
+    if (FWindowManager <= 0) return;
+    kill(FWindowManager, SIGKILL);
+    waitpid(FWindowManager, nullptr, 0);
+    FWindowManager = -1;
+}
+
 XServer::~XServer()
 {
     Stop(FWindowManager);
@@ -90,18 +98,22 @@ XServer::~XServer()
 
 void XServer::StartWindowManager()
 {
+    // The window manager has taken the screen and manages new windows once it has published
+    // the work area, which openbox does at the end of its start-up; its check window comes
+    // earlier, before it handles map requests reliably. One that was killed left its work
+    // area behind, which goes first.
+    ::Display* Connection = XOpenDisplay(FName.c_str());
+    if (!Connection) throw std::runtime_error("cannot connect to " + FName);
+    Atom Check = XInternAtom(Connection, "_NET_WORKAREA", False);
+    XDeleteProperty(Connection, DefaultRootWindow(Connection), Check);
+    XSync(Connection, False);
     FWindowManager = fork();
     if (FWindowManager == 0) {
+        close(ConnectionNumber(Connection));
         Silence();
         setenv("DISPLAY", FName.c_str(), 1);
         ExecOrDie({"openbox"});
     }
-    // The window manager has taken the screen and manages new windows once it has published
-    // the work area, which openbox does at the end of its start-up; its check window comes
-    // earlier, before it handles map requests reliably.
-    ::Display* Connection = XOpenDisplay(FName.c_str());
-    if (!Connection) throw std::runtime_error("cannot connect to " + FName);
-    Atom Check = XInternAtom(Connection, "_NET_WORKAREA", False);
     for (int I = 0; I < 500; ++I) {
         Atom Type;
         int Format;
@@ -117,7 +129,7 @@ void XServer::StartWindowManager()
 }
 
 Process::Process(const std::vector<std::string>& Command, const std::string& DisplayName,
-                 const std::string& Input)
+                 const std::string& Input, const std::vector<std::string>& Environment)
 {
     char Template[] = "/tmp/e2e-stderr-XXXXXX";
     int ErrorFd = mkstemp(Template);
@@ -132,6 +144,7 @@ Process::Process(const std::vector<std::string>& Command, const std::string& Dis
         dup2(Null, STDOUT_FILENO);
         dup2(ErrorFd, STDERR_FILENO);
         setenv("DISPLAY", DisplayName.c_str(), 1);
+        for (const std::string& Variable : Environment) putenv(const_cast<char*>(Variable.c_str()));
         ExecOrDie(Command);
     }
     close(ErrorFd);
@@ -161,6 +174,14 @@ int Process::Wait(int Milliseconds)
     }
     FEnded = true;
     return WIFEXITED(ExitStatus) ? WEXITSTATUS(ExitStatus) : -1;
+}
+
+long Process::ResidentKilobytes() const
+{
+    std::ifstream StatusFile("/proc/" + std::to_string(FPid) + "/status");
+    for (std::string Line; std::getline(StatusFile, Line);)
+        if (Line.rfind("VmRSS:", 0) == 0) return std::atol(Line.c_str() + 6);
+    return -1;
 }
 
 std::string Process::ErrorOutput() const

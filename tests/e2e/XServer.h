@@ -20,10 +20,11 @@ public:
     const std::string& Name() const { return FName; }
     // Ends the server at once, as a crash would.
     void Kill();
-
-private:
+    // Ends the window manager at once, as a crash would; and starts one again.
+    void KillWindowManager();
     void StartWindowManager();
 
+private:
     std::string FName;
     pid_t FServer = -1;
     pid_t FWindowManager = -1;
@@ -33,8 +34,9 @@ private:
 class Process
 {
 public:
+    // Environment holds variables set for the program only, as "NAME=value".
     Process(const std::vector<std::string>& Command, const std::string& DisplayName,
-            const std::string& Input = {});
+            const std::string& Input = {}, const std::vector<std::string>& Environment = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -44,6 +46,8 @@ public:
     int Wait(int Milliseconds);
     // Everything it wrote to standard error.
     std::string ErrorOutput() const;
+    // Its resident memory now (VmRSS), in kilobytes; -1 once it has ended.
+    long ResidentKilobytes() const;
 
 private:
     pid_t FPid = -1;

@@ -164,7 +164,7 @@ TEST_F(FontEngineTest, GlyphCacheStaysBoundedAndCorrect)
     for (char32_t Code = 0x100; Code < 0x2000; ++Code) vcl::AppendUtf8(Many, Code);
     for (const int Height : {-11, -12, 14}) {
         Canvas.Font.Height = Height;
-        Canvas.TextOut(0, 0, Many, clBlack);
+        Engine.ForEachGlyph(Canvas.Font, Many, [](const vcl::GlyphImage&, int, std::size_t) {});
     }
     EXPECT_EQ(Engine.CachedGlyphCount(), vcl::FontEngine::MaxCachedGlyphs);
 

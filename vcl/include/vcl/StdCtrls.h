@@ -7,7 +7,8 @@
 
 namespace vcl {
 class EditText;
-}
+class TextColumns;
+} // namespace vcl
 
 class TLabel : public TGraphicControl
 {
@@ -89,6 +90,8 @@ private:
     void Edited();
     void ScrollToCaret();
     int ByteAt(int X) const;
+    // The text's columns in the control's font, measured again only after either changed.
+    const vcl::TextColumns& Columns() const;
     void RestartBlink();
     void StopBlink();
     // The selection is offered to other programs as the primary selection, which a middle
@@ -97,6 +100,7 @@ private:
     void PastePrimary(int At);
 
     std::unique_ptr<vcl::EditText> FModel;
+    std::unique_ptr<vcl::TextColumns> FColumns;
     int FScroll = 0;
     bool FSelecting = false;
     bool FCaretOn = false;

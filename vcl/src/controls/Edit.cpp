@@ -1,14 +1,16 @@
 #include "backends/Display.h"
 #include "classes/PropertyTable.h"
 #include "controls/EditText.h"
+#include "controls/TextColumns.h"
 #include "graphics/Canvas.h"
-#include "graphics/FontEngine.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 #include <algorithm>
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), FModel(std::make_unique<vcl::EditText>())
+TEdit::TEdit(TComponent* AOwner)
+    : TWinControl(AOwner), FModel(std::make_unique<vcl::EditText>()),
+      FColumns(std::make_unique<vcl::TextColumns>())
 {
     SetTabStop(true);
     SetColor(clWindow);
@@ -144,47 +146,58 @@ void TEdit::StopBlink()
     FCaretOn = false;
 }
 
+const vcl::TextColumns& TEdit::Columns() const
+{
+    FColumns->Measure(Font(), FModel->Text());
+    return *FColumns;
+}
+
 void TEdit::ScrollToCaret()
 {
-    vcl::FontEngine& Engine = vcl::FontEngine::Instance();
-    const std::string& Current = FModel->Text();
+    const vcl::TextColumns& Measured = Columns();
     int Room = std::max(TextArea().Width() - 1, 1);
-    int Full = Engine.TextWidth(Font(), Current);
-    int Caret = Engine.TextWidth(Font(), std::string_view(Current).substr(0, FModel->Caret()));
+    int Caret = Measured.XOf(FModel->Caret());
     if (Caret - FScroll > Room) FScroll = Caret - Room;
     if (Caret < FScroll) FScroll = Caret;
-    FScroll = std::clamp(FScroll, 0, std::max(Full - Room, 0));
+    FScroll = std::clamp(FScroll, 0, std::max(Measured.Width() - Room, 0));
 }
 
 int TEdit::ByteAt(int X) const
 {
-    return static_cast<int>(
-        vcl::FontEngine::Instance().HitTest(Font(), FModel->Text(), X - TextArea().Left + FScroll));
+    return static_cast<int>(Columns().ByteNear(X - TextArea().Left + FScroll));
 }
 
+// Only the characters that show are drawn, with those whose glyphs may reach into the box
+// from either side, so a long text costs no more to paint than a short one.
 void TEdit::Paint(TCanvas& Canvas)
 {
     TRect Box = ClientRect();
     Canvas.DrawSunkenEdge(Box);
     Canvas.FillRect(Box.Inflate(-Border, -Border), Enabled() ? Color() : clBtnFace);
     vcl::ChildPaintScope Scope(Canvas, TextArea());
-    vcl::FontEngine& Engine = vcl::FontEngine::Instance();
-    const std::string& Current = FModel->Text();
-    int Y = (TextArea().Height() - Canvas.TextHeight()) / 2;
-    Canvas.TextOut(-FScroll, Y, Current, Enabled() ? Font().Color : clGrayText);
-    auto XOf = [&](std::size_t Byte) {
-        return Engine.TextWidth(Font(), std::string_view(Current).substr(0, Byte)) - FScroll;
+    const vcl::TextColumns& Measured = Columns();
+    const std::string_view Current = FModel->Text();
+    const int Height = Canvas.TextHeight();
+    const int Y = (TextArea().Height() - Height) / 2;
+    // Named, not bound: lambdas may not capture structured bindings on every compiler used here.
+    const auto Shown = Measured.BytesWithin(FScroll - Height, FScroll + TextArea().Width() + Height);
+    const std::size_t First = Shown.first;
+    const std::size_t Last = Shown.second;
+    auto XOf = [&](std::size_t Byte) { return Measured.XOf(Byte) - FScroll; };
+    auto DrawRun = [&](std::size_t From, std::size_t To, TColor Ink) {
+        From = std::max(From, First);
+        To = std::min(To, Last);
+        if (From < To) Canvas.TextOut(XOf(From), Y, Current.substr(From, To - From), Ink);
     };
+    DrawRun(0, Current.size(), Enabled() ? Font().Color : clGrayText);
     bool HasFocus = Focused();
     if (HasFocus && FModel->HasSelection()) {
-        int From = XOf(FModel->SelStart());
-        TRect Selection{From, Y, XOf(FModel->SelEnd()), Y + Canvas.TextHeight()};
-        Canvas.FillRect(Selection, clHighlight);
-        Canvas.TextOut(From, Y, FModel->SelectedText(), clHighlightText);
+        Canvas.FillRect({XOf(FModel->SelStart()), Y, XOf(FModel->SelEnd()), Y + Height}, clHighlight);
+        DrawRun(FModel->SelStart(), FModel->SelEnd(), clHighlightText);
     }
     if (HasFocus && FCaretOn) {
         int X = XOf(FModel->Caret());
-        Canvas.Line(X, Y, X, Y + Canvas.TextHeight(), clWindowText);
+        Canvas.Line(X, Y, X, Y + Height, clWindowText);
     }
 }
 

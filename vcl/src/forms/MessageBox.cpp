@@ -16,7 +16,6 @@ namespace {
 
 // The box's measures at 96 pixels per inch, scaled to the screen's density.
 constexpr int Margin = 12;
-constexpr int IconSize = 32;
 constexpr int MaxTextWidth = 460;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 23;

@@ -210,19 +210,26 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text, TColor Color)
     const std::uint32_t Ink = ColorToPixel(Color);
     const long long PenStart = static_cast<long long>(X) + FOrigin.X;
     const long long Baseline = static_cast<long long>(Y) + FOrigin.Y + Engine().Ascent(Font);
-    Engine().ForEachGlyph(Font, Text, [&](const vcl::GlyphImage& Glyph, int Pen, std::size_t) {
-        const long long Left = PenStart + Pen + Glyph.Left;
-        const long long Top = Baseline - Glyph.Top;
-        const TRect Visible = ClampedRect(Left, Top, Left + Glyph.Width, Top + Glyph.Rows).Intersect(Clip);
-        for (int DestY = Visible.Top; DestY < Visible.Bottom; ++DestY) {
-            std::uint32_t* Row = FBuffer.Row(DestY);
-            for (int DestX = Visible.Left; DestX < Visible.Right; ++DestX) {
-                const unsigned Coverage =
-                    Glyph.At(static_cast<int>(DestX - Left), static_cast<int>(DestY - Top));
-                if (Coverage != 0) Row[DestX] = Blend(Row[DestX], Ink, Coverage);
+    // Glyphs left or right of the clip are neither rendered nor visited: a long text costs
+    // what shows of it, plus a walk over the advances of the rest.
+    const vcl::PenWindow Window{ClampToInt(Clip.Left - PenStart), ClampToInt(Clip.Right - PenStart)};
+    Engine().ForEachGlyph(
+        Font, Text,
+        [&](const vcl::GlyphImage& Glyph, int Pen, std::size_t) {
+            const long long Left = PenStart + Pen + Glyph.Left;
+            const long long Top = Baseline - Glyph.Top;
+            const TRect Visible =
+                ClampedRect(Left, Top, Left + Glyph.Width, Top + Glyph.Rows).Intersect(Clip);
+            for (int DestY = Visible.Top; DestY < Visible.Bottom; ++DestY) {
+                std::uint32_t* Row = FBuffer.Row(DestY);
+                for (int DestX = Visible.Left; DestX < Visible.Right; ++DestX) {
+                    const unsigned Coverage =
+                        Glyph.At(static_cast<int>(DestX - Left), static_cast<int>(DestY - Top));
+                    if (Coverage != 0) Row[DestX] = Blend(Row[DestX], Ink, Coverage);
+                }
             }
-        }
-    });
+        },
+        Window);
 }
 
 int TCanvas::TextWidth(std::string_view Text) const

@@ -8,9 +8,11 @@
 #include FT_SIZES_H
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace vcl {
@@ -35,7 +37,12 @@ int RoundPixels(FT_Pos Value)
     return static_cast<int>((Value + 32) >> 6);
 }
 
-// One face at one size, with the metrics that layout uses.
+constexpr int UnknownAdvance = -1;
+constexpr char32_t AsciiEnd = 0x80;
+
+// One face at one size, with the metrics that layout uses, and the advance of every
+// character met so far: measuring asks for advances far more often than for images, and
+// a glyph dropped from the cache keeps its advance here.
 struct SizedFont
 {
     std::uint32_t Id = 0;
@@ -44,6 +51,23 @@ struct SizedFont
     int Ascent = 0;
     int Descent = 0;
     int Underline = 1;
+    std::array<int, AsciiEnd> AsciiAdvances;
+    std::unordered_map<char32_t, int> OtherAdvances;
+
+    SizedFont() { AsciiAdvances.fill(UnknownAdvance); }
+    int* KnownAdvance(char32_t Code)
+    {
+        if (Code < AsciiEnd) return AsciiAdvances[Code] == UnknownAdvance ? nullptr : &AsciiAdvances[Code];
+        const auto Found = OtherAdvances.find(Code);
+        return Found == OtherAdvances.end() ? nullptr : &Found->second;
+    }
+    void RememberAdvance(char32_t Code, int Advance)
+    {
+        if (Code < AsciiEnd)
+            AsciiAdvances[Code] = Advance;
+        else
+            OtherAdvances.emplace(Code, Advance);
+    }
 };
 
 // What a TFont asks of the engine; two fonts asking the same share a SizedFont.
@@ -120,11 +144,23 @@ void CopyCoverage(const FT_Bitmap& Bitmap, GlyphImage& Glyph)
     }
 }
 
+// The hinted outline in the face's glyph slot; false if the font has none for Index.
+bool LoadOutline(const SizedFont& Font, FT_UInt Index)
+{
+    FT_Activate_Size(Font.Size);
+    return FT_Load_Glyph(Font.Face, Index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL) == 0;
+}
+
+// The advance a rendered glyph would have, without rendering it.
+int OutlineAdvance(const SizedFont& Font, FT_UInt Index)
+{
+    return LoadOutline(Font, Index) ? RoundPixels(Font.Face->glyph->advance.x) : 0;
+}
+
 GlyphImage Render(const SizedFont& Font, FT_UInt Index)
 {
     GlyphImage Glyph;
-    FT_Activate_Size(Font.Size);
-    if (FT_Load_Glyph(Font.Face, Index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL) != 0) return Glyph;
+    if (!LoadOutline(Font, Index)) return Glyph;
     const FT_GlyphSlot Slot = Font.Face->glyph;
     Glyph.Advance = RoundPixels(Slot->advance.x);
     if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) != 0) return Glyph;
@@ -158,7 +194,11 @@ struct FontEngine::Impl
     FT_Face OpenFace(const FontFile& File);
     SizedFont MakeSizedFont(const FontRequest& Request);
     SizedFont& Resolve(const TFont& Font);
-    const GlyphImage& Glyph(const SizedFont& Font, char32_t Code);
+    const GlyphImage& Glyph(SizedFont& Font, char32_t Code);
+    int Advance(SizedFont& Font, char32_t Code);
+    // Calls Step(Byte, Advance) for each character of Text in turn.
+    template <class StepFunction>
+    void ForEachAdvance(SizedFont& Font, std::string_view Text, StepFunction Step);
 };
 
 FT_Face FontEngine::Impl::OpenFace(const FontFile& File)
@@ -209,12 +249,39 @@ SizedFont& FontEngine::Impl::Resolve(const TFont& Font)
     return *LastFont;
 }
 
-const GlyphImage& FontEngine::Impl::Glyph(const SizedFont& Font, char32_t Code)
+const GlyphImage& FontEngine::Impl::Glyph(SizedFont& Font, char32_t Code)
 {
     const FT_UInt Index = FT_Get_Char_Index(Font.Face, Code);
     const GlyphCache::Key Key = GlyphCache::MakeKey(Font.Id, Index);
     if (const GlyphImage* Cached = Glyphs.Find(Key)) return *Cached;
-    return Glyphs.Insert(Key, Render(Font, Index));
+    const GlyphImage& Made = Glyphs.Insert(Key, Render(Font, Index));
+    if (!Font.KnownAdvance(Code)) Font.RememberAdvance(Code, Made.Advance);
+    return Made;
+}
+
+// Characters that are only measured, or skipped outside a drawing's window, are never
+// rendered: their outlines give their advances.
+int FontEngine::Impl::Advance(SizedFont& Font, char32_t Code)
+{
+    if (const int* Known = Font.KnownAdvance(Code)) return *Known;
+    const int Measured = OutlineAdvance(Font, FT_Get_Char_Index(Font.Face, Code));
+    Font.RememberAdvance(Code, Measured);
+    return Measured;
+}
+
+template <class StepFunction>
+void FontEngine::Impl::ForEachAdvance(SizedFont& Font, std::string_view Text, StepFunction Step)
+{
+    for (std::size_t Byte = 0; Byte < Text.size();) {
+        const unsigned char Lead = static_cast<unsigned char>(Text[Byte]);
+        if (Lead < AsciiEnd && Font.AsciiAdvances[Lead] != UnknownAdvance) {
+            Step(Byte, Font.AsciiAdvances[Lead]);
+            ++Byte;
+            continue;
+        }
+        Step(Byte, Advance(Font, DecodeAt(Text, Byte)));
+        Byte = NextBoundary(Text, Byte);
+    }
 }
 
 FontEngine::FontEngine() : FImpl(std::make_unique<Impl>()) {}
@@ -244,30 +311,35 @@ int FontEngine::UnderlinePosition(const TFont& Font)
     return FImpl->Resolve(Font).Underline;
 }
 
-void FontEngine::ForEachGlyph(const TFont& Font, std::string_view Text, const GlyphVisitor& Visit)
+void FontEngine::ForEachGlyph(const TFont& Font, std::string_view Text, const GlyphVisitor& Visit,
+                              PenWindow Window)
 {
-    const SizedFont& Sized = FImpl->Resolve(Font);
-    int Pen = 0;
-    for (std::size_t Byte = 0; Byte < Text.size(); Byte = NextBoundary(Text, Byte)) {
-        const GlyphImage& Glyph = FImpl->Glyph(Sized, DecodeAt(Text, Byte));
-        Visit(Glyph, Pen, Byte);
-        Pen += Glyph.Advance;
+    SizedFont& Sized = FImpl->Resolve(Font);
+    const long long Overhang = Sized.Ascent + Sized.Descent;
+    const long long Left = static_cast<long long>(Window.Left) - Overhang;
+    const long long Right = static_cast<long long>(Window.Right) + Overhang;
+    long long Pen = 0;
+    for (std::size_t Byte = 0; Byte < Text.size() && Pen < Right; Byte = NextBoundary(Text, Byte)) {
+        const char32_t Code = DecodeAt(Text, Byte);
+        const int Advance = FImpl->Advance(Sized, Code);
+        if (Pen + Advance > Left) Visit(FImpl->Glyph(Sized, Code), static_cast<int>(Pen), Byte);
+        Pen += Advance;
     }
 }
 
 int FontEngine::TextWidth(const TFont& Font, std::string_view Text)
 {
     int Width = 0;
-    ForEachGlyph(Font, Text, [&](const GlyphImage& Glyph, int, std::size_t) { Width += Glyph.Advance; });
+    FImpl->ForEachAdvance(FImpl->Resolve(Font), Text, [&](std::size_t, int Advance) { Width += Advance; });
     return Width;
 }
 
 std::vector<int> FontEngine::CaretOffsets(const TFont& Font, std::string_view Text)
 {
     std::vector<int> Offsets{0};
-    ForEachGlyph(Font, Text, [&](const GlyphImage& Glyph, int Pen, std::size_t) {
-        Offsets.push_back(Pen + Glyph.Advance);
-    });
+    int Pen = 0;
+    FImpl->ForEachAdvance(FImpl->Resolve(Font), Text,
+                          [&](std::size_t, int Advance) { Offsets.push_back(Pen += Advance); });
     return Offsets;
 }
 
@@ -275,14 +347,21 @@ std::size_t FontEngine::HitTest(const TFont& Font, std::string_view Text, int X)
 {
     std::vector<int> Offsets{0};
     std::vector<std::size_t> Boundaries{0};
-    ForEachGlyph(Font, Text, [&](const GlyphImage& Glyph, int Pen, std::size_t Byte) {
-        Offsets.push_back(Pen + Glyph.Advance);
+    int Pen = 0;
+    FImpl->ForEachAdvance(FImpl->Resolve(Font), Text, [&](std::size_t Byte, int Advance) {
+        Offsets.push_back(Pen += Advance);
         Boundaries.push_back(NextBoundary(Text, Byte));
     });
     auto Nearest = std::lower_bound(Offsets.begin(), Offsets.end(), X);
     if (Nearest == Offsets.end() || (Nearest != Offsets.begin() && X - *std::prev(Nearest) <= *Nearest - X))
         Nearest = std::prev(Nearest);
     return Boundaries[static_cast<std::size_t>(Nearest - Offsets.begin())];
+}
+
+void FontEngine::RenderCommonGlyphs()
+{
+    for (auto& [Request, Sized] : FImpl->Sizes)
+        for (char32_t Code = U' '; Code < U'\x7F'; ++Code) FImpl->Glyph(Sized, Code);
 }
 
 std::size_t FontEngine::CachedGlyphCount() const

@@ -4,6 +4,7 @@
 #include "graphics/GlyphCache.h"
 #include "vcl/Graphics.h"
 
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -11,6 +12,16 @@
 #include <vector>
 
 namespace vcl {
+
+// The pen positions a drawing can show: characters whose advance lies wholly left of Left
+// or at or right of Right, each side widened by the font's cell height for glyphs that
+// overhang their advance, are not visited, and the walk ends past Right. Their advances
+// still count, without any glyph being rendered for them.
+struct PenWindow
+{
+    int Left = INT_MIN;
+    int Right = INT_MAX;
+};
 
 // Layout, caret placement, mouse hit-testing and drawing all measure through this one engine,
 // so a caret always lands exactly between the characters as they are drawn.
@@ -54,11 +65,16 @@ public:
     // The byte index of the character boundary nearest to X; of two equally near, the first.
     std::size_t HitTest(const TFont& Font, std::string_view Text, int X);
 
-    // Calls Visit for each character in turn with its glyph, the pen position (the x offset from
-    // the start of the text) and the byte index where the character starts. The glyph is
-    // valid during the call only.
+    // Calls Visit for each character in turn (within Window) with its glyph, the pen position
+    // (the x offset from the start of the text) and the byte index where the character
+    // starts. The glyph is valid during the call only.
     using GlyphVisitor = std::function<void(const GlyphImage& Glyph, int PenX, std::size_t Byte)>;
-    void ForEachGlyph(const TFont& Font, std::string_view Text, const GlyphVisitor& Visit);
+    void ForEachGlyph(const TFont& Font, std::string_view Text, const GlyphVisitor& Visit,
+                      PenWindow Window = {});
+
+    // Renders the printable ASCII characters of every font asked for so far, so that text
+    // shown or typed later in those fonts is drawn without rendering; for idle moments.
+    void RenderCommonGlyphs();
 
     std::size_t CachedGlyphCount() const;
     std::size_t CachedGlyphBytes() const;

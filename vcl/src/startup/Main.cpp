@@ -6,10 +6,20 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
+
+namespace {
+constexpr int MallocKeepsBelow = 4 << 20;
+}
 
 int main()
 {
+    // Freed memory stays with the process for the next window: a window's pixels are larger
+    // than what malloc would otherwise map afresh each time, and every fresh page costs a
+    // fault on first touch, which adds up to more than painting the window.
+    mallopt(M_MMAP_THRESHOLD, MallocKeepsBelow);
+    mallopt(M_TRIM_THRESHOLD, 2 * MallocKeepsBelow);
     std::unique_ptr<vcl::Display> Connection;
     try {
         Connection = std::make_unique<vcl::X11Display>();

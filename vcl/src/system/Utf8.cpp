@@ -55,16 +55,20 @@ std::size_t PreviousBoundary(std::string_view Text, std::size_t Index)
 {
     if (Index == 0) return 0;
     if (Index > Text.size()) return Text.size();
-    for (std::size_t Back = 2; Back <= 4 && Back <= Index; ++Back)
-        if (NextBoundary(Text, Index - Back) == Index && SequenceLength(Text, Index - Back) == Back)
-            return Index - Back;
-    return Index - 1;
+    std::size_t Previous = Index - 1;
+    while (!IsBoundary(Text, Previous)) --Previous;
+    return Previous;
 }
 
+// Only a well-formed sequence holds more than one byte, so a position is inside a character
+// exactly when such a sequence starts in the three bytes before it and goes on past it.
 bool IsBoundary(std::string_view Text, std::size_t Index)
 {
     if (Index == 0 || Index >= Text.size()) return Index <= Text.size();
-    return NextBoundary(Text, PreviousBoundary(Text, Index)) == Index;
+    char32_t Ignored;
+    for (std::size_t Start = Index > 3 ? Index - 3 : 0; Start < Index; ++Start)
+        if (Start + Decode(Text, Start, Ignored) > Index) return false;
+    return true;
 }
 
 bool IsValidUtf8(std::string_view Text)

@@ -1,10 +1,12 @@
 #include "backends/x11/X11Display.h"
 
 #include "backends/x11/X11Errors.h"
+#include "graphics/FontEngine.h"
 #include "vcl/System.h"
 
 #include <algorithm>
-#include <clocale>
+#include <cstdint>
+#include <memory>
 
 namespace vcl {
 namespace {
@@ -13,10 +15,24 @@ namespace {
 constexpr long SurfaceEvents = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask |
                                ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
+// How long after a window is made the work that can wait is done (DoIdleWork): time enough
+// for the window to be shown and focused first.
+constexpr std::chrono::milliseconds IdleWorkDelay{50};
+
+// Room for the pixels of a dialog, touched once when idle and left to malloc for reuse (the
+// program keeps freed memory of that size, see its main).
+constexpr std::size_t SpareMemoryBytes = 192 * 1024;
+
+void TouchSpareMemory()
+{
+    constexpr std::size_t Page = 4096;
+    const auto Spare = std::make_unique_for_overwrite<std::uint8_t[]>(SpareMemoryBytes);
+    volatile std::uint8_t* Touched = Spare.get();
+    for (std::size_t Byte = 0; Byte < SpareMemoryBytes; Byte += Page) Touched[Byte] = 0;
+}
+
 ::Display* Connect()
 {
-    // The locale decides how keys are read and how titles are encoded for older clients.
-    std::setlocale(LC_CTYPE, "");
     InstallX11ErrorHandlers();
     ::Display* Dpy = XOpenDisplay(nullptr);
     if (!Dpy) {
@@ -40,6 +56,8 @@ X11Display::X11Display()
       FSelectionOwner(CreateSelectionOwner()), FPresenter(FDisplay, FVisual), FInputMethod(FDisplay),
       FSelections(FDisplay, FAtoms, FSelectionOwner)
 {
+    // The root tells when a window manager starts or ends.
+    XSelectInput(FDisplay, FRoot, PropertyChangeMask);
     // Held keys repeat as presses alone, without a release between them.
     Bool Detectable = False;
     XkbSetDetectableAutoRepeat(FDisplay, True, &Detectable);
@@ -92,6 +110,7 @@ SurfaceId X11Display::CreateSurface(const SurfaceSpec& Look)
     S.Handle = CreateWindow(Look);
     FByWindow[S.Handle] = Id;
     FInputMethod.Attach(S.Handle, SurfaceEvents);
+    ScheduleIdleWork();
     return Id;
 }
 
@@ -133,17 +152,36 @@ void X11Display::ShowSurface(SurfaceId Id)
     FProperties.WriteStateBeforeMap(S->Handle, S->Look);
     // The window manager decides by this whether the new window may take the focus.
     if (FLastUserTime != CurrentTime) FProperties.WriteUserTime(S->Handle, FLastUserTime);
-    XMapWindow(FDisplay, S->Handle);
+    // The map waits until the program has handled what showing the window brought about (its
+    // focus above all) and painted it: the server then shows the finished window at once.
     S->Shown = true;
+    S->MapDue = true;
+}
+
+// The windows coming up go first: their pictures, their maps and their focus; the pictures of
+// the windows already up that changed meanwhile follow.
+void X11Display::MapDueSurfaces()
+{
+    for (auto& [Id, S] : FSurfaces) {
+        if (!S.MapDue) continue;
+        FPresenter.Send(S.Handle);
+        XMapWindow(FDisplay, S.Handle);
+        S.MapDue = false;
+        if (S.FocusDue) Activate(S);
+        S.FocusDue = false;
+    }
+    FPresenter.SendAll();
 }
 
 void X11Display::HideSurface(SurfaceId Id)
 {
     Surface* S = Find(Id);
     if (!S || !S->Shown) return;
-    XWithdrawWindow(FDisplay, S->Handle, FScreen);
+    if (!S->MapDue) XWithdrawWindow(FDisplay, S->Handle, FScreen);
     S->Shown = false;
     S->Mapped = false;
+    S->MapDue = false;
+    S->FocusDue = false;
     S->ActivateWhenMapped = false;
 }
 
@@ -155,14 +193,63 @@ void X11Display::SetCaption(SurfaceId Id, const std::string& Caption)
     FProperties.WriteCaption(S->Handle, Caption);
 }
 
+// Without a window manager a window is viewable as soon as the server has mapped it, and the
+// focus it is given then is its own: it follows the map request at once, and the program
+// learns of it now, so that the window is painted focused before it is first shown. A window
+// manager maps and focuses a window in its own time.
 void X11Display::ActivateSurface(SurfaceId Id)
 {
     Surface* S = Find(Id);
     if (!S || !S->Shown) return;
-    if (S->Mapped)
+    if (S->Mapped) {
         Activate(*S);
-    else
+    } else if (FProperties.WindowManagerRunning()) {
         S->ActivateWhenMapped = true;
+    } else if (S->MapDue) {
+        S->FocusDue = true;
+        TakeFocus(*S);
+    } else {
+        Activate(*S);
+    }
+}
+
+// What the server reports when the focus moves to S; its report then changes nothing. The
+// window losing the focus learns of it from the server, after the new window is on the screen.
+void X11Display::TakeFocus(Surface& S)
+{
+    if (S.Focused) return;
+    S.Focused = true;
+    FInputMethod.SetFocus(S.Handle, true);
+    Post({.Type = Event::Kind::FocusIn, .Surface = FByWindow[S.Handle]});
+}
+
+void X11Display::ScheduleIdleWork()
+{
+    if (!FIdleWorkDue) FIdleWorkDue = std::chrono::steady_clock::now() + IdleWorkDelay;
+}
+
+// Reading keys needs the keyboard's map, which Xlib fetches on the first key, presenting a
+// window needs shared memory, drawing text needs its glyphs, and a new window's pixels need
+// memory the process has touched before: all are made ready now, so that the first key and
+// the first window after it are answered as fast as any. An input method server is
+// connected to, and windows made since given their contexts.
+void X11Display::DoIdleWork()
+{
+    FIdleWorkDue.reset();
+    FPresenter.Prepare();
+    FontEngine::Instance().RenderCommonGlyphs();
+    TouchSpareMemory();
+    if (!FKeyboardRead) {
+        FKeyboardRead = true;
+        XKeyEvent Probe{};
+        Probe.type = KeyPress;
+        Probe.display = FDisplay;
+        Probe.keycode = XKeysymToKeycode(FDisplay, XK_a);
+        KeySym Sym = NoSymbol;
+        XLookupString(&Probe, nullptr, 0, &Sym, nullptr);
+    }
+    if (X11InputMethod::ServerNamed()) FInputMethod.Open();
+    FInputMethod.CreateContexts();
 }
 
 void X11Display::Activate(Surface& S)
@@ -171,7 +258,7 @@ void X11Display::Activate(Surface& S)
     XRaiseWindow(FDisplay, S.Handle);
     {
         // The window may have gone from the screen since; then the focus stays where it is.
-        X11ErrorTrap Trap(FDisplay);
+        X11QuietRequests Quiet(FDisplay);
         XSetInputFocus(FDisplay, S.Handle, RevertToParent, FLastTime);
     }
     if (FProperties.WindowManagerRunning())
@@ -185,9 +272,19 @@ Window X11Display::ActiveWindow() const
     return None;
 }
 
+// While a window waits to be mapped, what is presented waits with it: the program is still
+// reacting to the window's coming (focus, disabled owners), and each picture is sent once, with
+// the window coming up first.
 void X11Display::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)
 {
-    if (Surface* S = Find(Id)) FPresenter.Present(S->Handle, Pixels, Area);
+    Surface* S = Find(Id);
+    if (!S) return;
+    const bool MapsDue = std::any_of(FSurfaces.begin(), FSurfaces.end(),
+                                     [](const auto& Entry) { return Entry.second.MapDue; });
+    if (MapsDue)
+        FPresenter.Hold(S->Handle, Pixels, Area);
+    else
+        FPresenter.Present(S->Handle, Pixels, Area);
 }
 
 std::chrono::steady_clock::time_point X11Display::Now() const

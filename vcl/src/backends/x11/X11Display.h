@@ -81,6 +81,9 @@ private:
         bool Mapped = false;
         bool Focused = false;
         bool ActivateWhenMapped = false;
+        // Shown but not mapped yet: mapped, and then focused, once the program waits.
+        bool MapDue = false;
+        bool FocusDue = false;
         TRect Exposed;
     };
     struct PressRecord
@@ -99,6 +102,10 @@ private:
     Window CreateSelectionOwner();
     Window CreateWindow(const SurfaceSpec& Look);
     void Activate(Surface& S);
+    void TakeFocus(Surface& S);
+    void MapDueSurfaces();
+    void ScheduleIdleWork();
+    void DoIdleWork();
     Time ServerTime();
     Window ActiveWindow() const;
     X11Selections::EventPump Pump();
@@ -108,6 +115,7 @@ private:
     bool WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline);
     bool PumpUntil(std::chrono::steady_clock::time_point Deadline);
     void Dispatch(XEvent& E);
+    bool ComposeWithNewInputMethod(XEvent& Key);
     void OnKeyPress(XKeyEvent& Key, SurfaceId Id);
     void OnButton(const XButtonEvent& Button, SurfaceId Id);
     void OnMotion(const XMotionEvent& Motion, SurfaceId Id);
@@ -135,7 +143,9 @@ private:
     X11Presenter FPresenter;
     X11InputMethod FInputMethod;
     X11Selections FSelections;
-    bool FInputMethodDue = false;
+    // When DoIdleWork is due: a moment after a window is made.
+    std::optional<std::chrono::steady_clock::time_point> FIdleWorkDue;
+    bool FKeyboardRead = false;
     std::map<SurfaceId, Surface> FSurfaces;
     std::unordered_map<Window, SurfaceId> FByWindow;
     SurfaceId FNextId = 1;

@@ -1,9 +1,12 @@
 #include "backends/x11/X11Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace vcl {
 namespace {
@@ -12,12 +15,23 @@ namespace {
 unsigned long TrappedFrom = 0;
 unsigned long LastTrappedError = 0;
 
+// Requests [first, second) whose errors are kept quiet, until the server is past them.
+std::vector<std::pair<unsigned long, unsigned long>> QuietRanges;
+
+bool IsQuiet(unsigned long Serial)
+{
+    return std::any_of(QuietRanges.begin(), QuietRanges.end(), [Serial](const auto& Range) {
+        return Serial >= Range.first && Serial < Range.second;
+    });
+}
+
 int OnProtocolError(::Display* Dpy, XErrorEvent* Error)
 {
     if (TrappedFrom != 0 && Error->serial >= TrappedFrom) {
         LastTrappedError = Error->serial;
         return 0;
     }
+    if (IsQuiet(Error->serial)) return 0;
     // The handler may make no requests; XGetErrorText reads Xlib's own tables only.
     char Text[160];
     XGetErrorText(Dpy, Error->error_code, Text, sizeof Text);
@@ -64,6 +78,15 @@ bool X11ErrorTrap::Failed()
 {
     XSync(FDisplay, False);
     return LastTrappedError >= FFirstRequest;
+}
+
+X11QuietRequests::X11QuietRequests(::Display* Dpy) : FDisplay(Dpy), FFirstRequest(NextRequest(Dpy)) {}
+
+X11QuietRequests::~X11QuietRequests()
+{
+    const unsigned long Processed = LastKnownRequestProcessed(FDisplay);
+    std::erase_if(QuietRanges, [Processed](const auto& Range) { return Range.second <= Processed + 1; });
+    if (NextRequest(FDisplay) > FFirstRequest) QuietRanges.emplace_back(FFirstRequest, NextRequest(FDisplay));
 }
 
 } // namespace vcl

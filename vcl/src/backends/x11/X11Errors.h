@@ -28,4 +28,20 @@ private:
     unsigned long FOuterFirstRequest;
 };
 
+// Keeps the protocol errors of the requests made while it lives quiet, without waiting for the
+// server: for requests whose failure is expected and changes nothing (focus for a window that
+// is no longer viewable), where a trap's round trip would only delay the program.
+class X11QuietRequests
+{
+public:
+    explicit X11QuietRequests(::Display* Dpy);
+    ~X11QuietRequests();
+    X11QuietRequests(const X11QuietRequests&) = delete;
+    X11QuietRequests& operator=(const X11QuietRequests&) = delete;
+
+private:
+    ::Display* FDisplay;
+    unsigned long FFirstRequest;
+};
+
 } // namespace vcl

@@ -61,14 +61,16 @@ std::optional<Event> X11Display::NextEvent(std::optional<std::chrono::millisecon
             FQueue.pop_front();
             return Next;
         }
-        // Connecting to the input method takes round trips; they wait until the first
-        // window is on the screen and the program has nothing else to do.
-        if (FInputMethodDue) {
-            FInputMethodDue = false;
-            FInputMethod.Open();
+        MapDueSurfaces();
+        // Work that takes longer than drawing a window (round trips, reading tables) waits
+        // until the windows are on the screen and focused, and the program has nothing else
+        // to do.
+        if (FIdleWorkDue && std::chrono::steady_clock::now() >= *FIdleWorkDue) {
+            DoIdleWork();
             continue;
         }
-        if (!WaitForInput(Deadline)) return std::nullopt;
+        const auto Wake = FIdleWorkDue && (!Deadline || *FIdleWorkDue < *Deadline) ? FIdleWorkDue : Deadline;
+        if (!WaitForInput(Wake) && Wake == Deadline) return std::nullopt;
     }
 }
 
@@ -110,6 +112,11 @@ bool X11Display::PumpUntil(std::chrono::steady_clock::time_point Deadline)
 void X11Display::Dispatch(XEvent& E)
 {
     if (const Time When = TimeOf(E); When != CurrentTime) FLastTime = When;
+    if (FPresenter.TakeCompletion(E)) return;
+    if (E.type == PropertyNotify && E.xproperty.window == FRoot) {
+        if (E.xproperty.atom == FAtoms.NetSupportingWmCheck) FProperties.ForgetWindowManager();
+        return;
+    }
     if (FSelections.Handle(E)) return;
     if (E.type == MappingNotify) {
         XRefreshKeyboardMapping(&E.xmapping);
@@ -120,7 +127,7 @@ void X11Display::Dispatch(XEvent& E)
     const SurfaceId Id = Found->second;
     switch (E.type) {
     case KeyPress:
-        OnKeyPress(E.xkey, Id);
+        if (!ComposeWithNewInputMethod(E)) OnKeyPress(E.xkey, Id);
         return;
     case ButtonPress:
     case ButtonRelease:
@@ -151,6 +158,21 @@ void X11Display::Dispatch(XEvent& E)
     default:
         return;
     }
+}
+
+// The locale's input method reads its whole compose table when it opens, which takes longer
+// than drawing a window and holds much memory: it is opened for the first key that may start
+// composing, and takes that key as its first.
+bool X11Display::ComposeWithNewInputMethod(XEvent& Key)
+{
+    if (FInputMethod.ContextOf(Key.xkey.window)) return false;
+    // The core lookup knows the keysym already; XKB's own would first fetch its whole keymap.
+    KeySym Sym = NoSymbol;
+    XLookupString(&Key.xkey, nullptr, 0, &Sym, nullptr);
+    if (!MayStartComposing(Sym)) return false;
+    FInputMethod.Open();
+    FInputMethod.CreateContexts();
+    return XFilterEvent(&Key, None);
 }
 
 void X11Display::OnKeyPress(XKeyEvent& Key, SurfaceId Id)
@@ -239,6 +261,8 @@ void X11Display::OnExpose(const XExposeEvent& Expose, SurfaceId Id)
     if (Expose.count > 0) return;
     const TRect Area = S.Exposed;
     S.Exposed = {};
+    // The server has drawn the kept picture there already.
+    if (FPresenter.Covers(S.Handle, S.Width, S.Height, Area)) return;
     for (Event& Queued : FQueue)
         if (Queued.Surface == Id && Queued.Type == Event::Kind::Expose) {
             Queued.Area = Queued.Area.Union(Area);
@@ -249,6 +273,10 @@ void X11Display::OnExpose(const XExposeEvent& Expose, SurfaceId Id)
 
 void X11Display::OnConfigure(const XConfigureEvent& Configure, SurfaceId Id)
 {
+    // A size comes only from the server itself: the notices a window manager sends of a move
+    // repeat it, and one from any other client would be believed at the cost of a buffer of
+    // whatever size it names.
+    if (Configure.send_event) return;
     Surface& S = FSurfaces[Id];
     if (Configure.width == S.Width && Configure.height == S.Height) return;
     S.Width = Configure.width;
@@ -266,7 +294,6 @@ void X11Display::OnMap(SurfaceId Id)
 {
     Surface& S = FSurfaces[Id];
     S.Mapped = true;
-    FInputMethodDue = true;
     if (!S.ActivateWhenMapped) return;
     // Under a reparenting window manager the frame may not be on the screen yet; then the
     // first expose activates the window.

@@ -1,5 +1,11 @@
 #include "backends/x11/X11InputMethod.h"
 
+#include "backends/x11/X11Locale.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 namespace vcl {
 namespace {
 
@@ -40,11 +46,21 @@ X11InputMethod::~X11InputMethod()
     if (FMethod) XCloseIM(FMethod);
 }
 
+bool X11InputMethod::ServerNamed()
+{
+    const char* Modifiers = std::getenv("XMODIFIERS");
+    const char* Named = Modifiers ? std::strstr(Modifiers, "@im=") : nullptr;
+    if (!Named) return false;
+    const std::string Name(Named + 4, std::strcspn(Named + 4, "@"));
+    return !Name.empty() && Name != "none" && Name != "local";
+}
+
 void X11InputMethod::Open()
 {
     if (FOpenAsked) return;
     FOpenAsked = true;
     // The locale decides the input method and the encoding it commits in.
+    UseUserLocale();
     if (!XSupportsLocale() || !XSetLocaleModifiers("")) return;
     if (TryOpen()) return;
     FWaiting = XRegisterIMInstantiateCallback(FDisplay, nullptr, nullptr, nullptr, OnInstantiated,
@@ -61,10 +77,19 @@ bool X11InputMethod::TryOpen()
     return true;
 }
 
+// A server's context is made at once, while the server is known to be there: one that dies
+// during the round trips of a later one would leave Xlib waiting for its answer. The locale's
+// own method has no server, and its contexts wait for CreateContexts.
 void X11InputMethod::Attach(Window W, long EventMask)
 {
     FClients[W].EventMask = EventMask;
-    if (FMethod) CreateContext(W);
+    if (FMethod && ServerNamed()) CreateContext(W);
+}
+
+void X11InputMethod::CreateContexts()
+{
+    if (!FMethod) return;
+    for (auto& [W, C] : FClients) CreateContext(W);
 }
 
 void X11InputMethod::Detach(Window W)

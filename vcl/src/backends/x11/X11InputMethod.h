@@ -20,10 +20,15 @@ public:
     // Connects to the input method of the locale, or waits for one to appear. Until then, and
     // without one, keys are read without an input method.
     void Open();
+    // Whether XMODIFIERS names an input method server; without one the locale's own input
+    // method only composes, and is needed first when a key may start composing.
+    static bool ServerNamed();
 
-    // Windows get their context as soon as there is an input method. EventMask is what the
-    // window selects by itself; the context may need more.
+    // Windows get their context when attached to a server's input method, from CreateContexts,
+    // or when the input method appears. EventMask is what the window selects by itself; the
+    // context may need more.
     void Attach(Window W, long EventMask);
+    void CreateContexts();
     void Detach(Window W);
     // The window's input context, or null.
     XIC ContextOf(Window W) const;

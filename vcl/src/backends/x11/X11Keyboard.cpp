@@ -99,6 +99,13 @@ unsigned VirtualKeyOfKeysym(KeySym Sym)
     return 0;
 }
 
+bool MayStartComposing(KeySym Sym)
+{
+    constexpr KeySym FirstDeadKey = 0xFE50, LastDeadKey = 0xFE9F, UnicodeKeysyms = 0x01000000;
+    if (Sym == XK_Multi_key || (Sym >= FirstDeadKey && Sym <= LastDeadKey)) return true;
+    return (Sym > 0xFF && Sym < 0xFE00) || (Sym & 0xFF000000) == UnicodeKeysyms;
+}
+
 unsigned ModifiersOfState(unsigned State)
 {
     unsigned Modifiers = 0;

@@ -2,6 +2,7 @@
 
 #include "backends/x11/X11Errors.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -9,6 +10,10 @@ namespace vcl {
 namespace {
 
 constexpr std::chrono::seconds AnswerTimeOut{1};
+// An owner that sends pieces without end would hold the program in its paste for ever: a
+// transfer is given up after this long or this much, whatever its owner does.
+constexpr std::chrono::seconds TransferTimeOut{3};
+constexpr std::size_t MaxTransferBytes = 64 * 1024 * 1024;
 // Room left in a request for everything around the property's data.
 constexpr std::size_t RequestOverhead = 256;
 
@@ -55,12 +60,11 @@ void X11Selections::Offer(Atom Selection, const std::string& Text, Time When)
             XSetSelectionOwner(FDisplay, Selection, None, When);
         return;
     }
+    // Claimed without waiting to see whether the claim held: every selection of text makes
+    // one, and each wait would be a round trip. A claim older than the owner's is dropped by
+    // the server and brings no requests; a later owner takes it away with a SelectionClear.
     XSetSelectionOwner(FDisplay, Selection, FOwner, When);
-    // Another client may have taken it with a later time; then it is not ours.
-    if (XGetSelectionOwner(FDisplay, Selection) == FOwner)
-        FOwned[Selection] = {Text, When};
-    else
-        FOwned.erase(Selection);
+    FOwned[Selection] = {Text, When};
 }
 
 std::optional<std::string> X11Selections::Fetch(Atom Selection, Time When, const EventPump& Pump)
@@ -87,6 +91,7 @@ std::optional<X11Selections::Transfer> X11Selections::Convert(Atom Selection, At
     XConvertSelection(FDisplay, Selection, Target, FAtoms.Transfer, FOwner, When);
     FTransfer = Transfer{.Selection = Selection, .Target = Target};
     FTransfer->Deadline = std::chrono::steady_clock::now() + AnswerTimeOut;
+    FTransfer->GiveUpAt = std::chrono::steady_clock::now() + TransferTimeOut;
     while (!FTransfer->Done && Pump(FTransfer->Deadline)) {
     }
     std::optional<Transfer> Result;
@@ -140,7 +145,7 @@ void X11Selections::OnNotify(const XSelectionEvent& Notify)
         // Deleting the property asked for the first piece; each piece comes as a new value,
         // and an empty one ends the transfer.
         FTransfer->Incremental = true;
-        FTransfer->Deadline = std::chrono::steady_clock::now() + AnswerTimeOut;
+        AwaitNextPiece();
         return;
     }
     FTransfer->Type = Type;
@@ -159,13 +164,24 @@ void X11Selections::OnPropertyChange(const XPropertyEvent& Change)
         FTransfer->Done = true;
         return;
     }
-    FTransfer->Deadline = std::chrono::steady_clock::now() + AnswerTimeOut;
-    if (!Piece.empty()) {
-        FTransfer->Type = Type;
-        FTransfer->Data += Piece;
+    if (Piece.empty()) {
+        FTransfer->Done = true;
         return;
     }
-    FTransfer->Done = true;
+    // Too much is as good as nothing: the transfer runs out at once.
+    if (FTransfer->Data.size() + Piece.size() > MaxTransferBytes) {
+        FTransfer->GiveUpAt = std::chrono::steady_clock::now();
+        FTransfer->Data.clear();
+    } else {
+        FTransfer->Type = Type;
+        FTransfer->Data += Piece;
+    }
+    AwaitNextPiece();
+}
+
+void X11Selections::AwaitNextPiece()
+{
+    FTransfer->Deadline = std::min(std::chrono::steady_clock::now() + AnswerTimeOut, FTransfer->GiveUpAt);
 }
 
 bool X11Selections::TakeTransferProperty(Atom& Type, std::string& Data)
@@ -284,7 +300,8 @@ bool X11Selections::Fits(std::size_t Bytes) const
 
 void X11Selections::HandOverClipboard(Time When, const EventPump& Pump)
 {
-    if (!FOwned.contains(FAtoms.Clipboard) || XGetSelectionOwner(FDisplay, FAtoms.ClipboardManager) == None)
+    if (!FOwned.contains(FAtoms.Clipboard) || XGetSelectionOwner(FDisplay, FAtoms.Clipboard) != FOwner ||
+        XGetSelectionOwner(FDisplay, FAtoms.ClipboardManager) == None)
         return;
     // The manager asks for our targets and their data, then tells it has them.
     XConvertSelection(FDisplay, FAtoms.ClipboardManager, FAtoms.SaveTargets, None, FOwner, When);

@@ -48,11 +48,15 @@ private:
         Atom Type = None;
         std::string Data;
         std::chrono::steady_clock::time_point Deadline;
+        // However its owner goes on, the transfer ends then.
+        std::chrono::steady_clock::time_point GiveUpAt;
     };
 
     std::optional<Transfer> Convert(Atom Selection, Atom Target, Time When, const EventPump& Pump);
     void OnNotify(const XSelectionEvent& Notify);
     void OnPropertyChange(const XPropertyEvent& Change);
+    // The next piece is due within the answer time, but never after the transfer's end.
+    void AwaitNextPiece();
     // Reads and deletes the transfer property; false when it could not be read.
     bool TakeTransferProperty(Atom& Type, std::string& Data);
     std::string ToUtf8(Atom Type, const std::string& Data) const;

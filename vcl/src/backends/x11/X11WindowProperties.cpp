@@ -1,7 +1,9 @@
 #include "backends/x11/X11WindowProperties.h"
 
 #include "backends/x11/X11Errors.h"
+#include "backends/x11/X11Locale.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -78,13 +80,25 @@ void X11WindowProperties::WriteInitial(Window W, const SurfaceSpec& Look, Window
 
 void X11WindowProperties::WriteCaption(Window W, const std::string& Caption) const
 {
-    // WM_NAME for window managers that know no better, in the richest encoding it has.
-    char* List[] = {const_cast<char*>(Caption.c_str())};
-    XTextProperty Legacy;
-    if (Xutf8TextListToTextProperty(FDisplay, List, 1, XStdICCTextStyle, &Legacy) >= Success) {
+    // WM_NAME for window managers that know no better, in the richest encoding it has. Plain
+    // ASCII is STRING as it is; anything else goes through Xlib's conversion, which loads the
+    // locale's tables on its first use.
+    const bool Ascii =
+        std::all_of(Caption.begin(), Caption.end(), [](char C) { return C >= 0x20 && C < 0x7F; });
+    XTextProperty Legacy{};
+    if (Ascii) {
+        Legacy = {reinterpret_cast<unsigned char*>(const_cast<char*>(Caption.data())), XA_STRING, 8,
+                  Caption.size()};
         XSetWMName(FDisplay, W, &Legacy);
         XSetWMIconName(FDisplay, W, &Legacy);
-        XFree(Legacy.value);
+    } else {
+        UseUserLocale();
+        char* List[] = {const_cast<char*>(Caption.c_str())};
+        if (Xutf8TextListToTextProperty(FDisplay, List, 1, XStdICCTextStyle, &Legacy) >= Success) {
+            XSetWMName(FDisplay, W, &Legacy);
+            XSetWMIconName(FDisplay, W, &Legacy);
+            XFree(Legacy.value);
+        }
     }
     WriteUtf8(FDisplay, FAtoms, W, FAtoms.NetWmName, Caption);
     WriteUtf8(FDisplay, FAtoms, W, FAtoms.NetWmIconName, Caption);
@@ -189,6 +203,7 @@ void X11WindowProperties::WriteUserTime(Window W, Time UserTime) const
 
 bool X11WindowProperties::WindowManagerRunning() const
 {
+    if (FWindowManager) return *FWindowManager;
     // A compliant window manager keeps a child window that names itself in the same
     // property as the root does; a stale property from one that has died names a window
     // that is gone or does not point back.
@@ -206,9 +221,9 @@ bool X11WindowProperties::WindowManagerRunning() const
         return Found;
     };
     const Window Check = ReadCheckWindow(FRoot);
-    if (Check == None) return false;
+    if (Check == None) return *(FWindowManager = false);
     X11ErrorTrap Trap(FDisplay);
-    return ReadCheckWindow(Check) == Check;
+    return *(FWindowManager = ReadCheckWindow(Check) == Check);
 }
 
 void X11WindowProperties::RequestActivation(Window W, Time UserTime, Window CurrentlyActive) const

@@ -5,6 +5,7 @@
 #include "backends/Display.h"
 #include "backends/x11/X11Atoms.h"
 
+#include <optional>
 #include <string>
 
 namespace vcl {
@@ -34,7 +35,10 @@ public:
     void WriteStateBeforeMap(Window W, const SurfaceSpec& Look) const;
     void WriteUserTime(Window W, Time UserTime) const;
 
+    // Asked of the server once, then again only after ForgetWindowManager: the display calls
+    // it when the root's _NET_SUPPORTING_WM_CHECK changes, as a window manager starts or ends.
     bool WindowManagerRunning() const;
+    void ForgetWindowManager() { FWindowManager.reset(); }
     // Asks the window manager to activate W, as the application's own request.
     void RequestActivation(Window W, Time UserTime, Window CurrentlyActive) const;
     // Sends a _NET_WM_PING back to the root, which tells the window manager we are alive.
@@ -52,6 +56,7 @@ private:
     const X11Atoms& FAtoms;
     X11ClientIdentity FIdentity;
     Window FRoot;
+    mutable std::optional<bool> FWindowManager;
 };
 
 } // namespace vcl

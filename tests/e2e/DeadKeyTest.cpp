@@ -1,0 +1,73 @@
+// Dead keys compose on the real display from the first one on: the locale's input method is
+// opened only when a key may start composing, and that key is its first.
+// GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
+
+#include "ExpectedBox.h"
+#include "XClient.h"
+#include "XServer.h"
+
+#include <X11/keysym.h>
+
+#include <unistd.h>
+
+namespace {
+
+// Binds the keysyms to keycodes the server's keyboard leaves free, as a layout with dead keys
+// has them.
+void BindToFreeKeycodes(::Display* Dpy, std::initializer_list<KeySym> Syms)
+{
+    int Low = 0, High = 0, PerCode = 0;
+    XDisplayKeycodes(Dpy, &Low, &High);
+    KeySym* Map = XGetKeyboardMapping(Dpy, static_cast<KeyCode>(Low), High - Low + 1, &PerCode);
+    auto Sym = Syms.begin();
+    for (int Code = High; Code >= Low && Sym != Syms.end(); --Code) {
+        const KeySym* Row = Map + static_cast<std::ptrdiff_t>(Code - Low) * PerCode;
+        if (std::all_of(Row, Row + PerCode, [](KeySym S) { return S == NoSymbol; })) {
+            KeySym Bound = *Sym++;
+            XChangeKeyboardMapping(Dpy, Code, 1, &Bound, 1);
+        }
+    }
+    XFree(Map);
+    XSync(Dpy, False);
+    // The clients take the new map from the MappingNotify the server sends them.
+    usleep(100000);
+}
+
+TEST(DeadKeys, TheFirstDeadKeyComposesAndSoDoTheNext)
+{
+    e2e::XServer Server(false);
+    e2e::XClient X(Server.Name());
+    BindToFreeKeycodes(X.Connection(), {XK_dead_acute, XK_dead_diaeresis});
+    e2e::Process App({OPTIONAPP_PATH}, Server.Name(), {}, {"LC_ALL=C.UTF-8"});
+    const Window Main = X.WaitForWindow("MainForm");
+    ASSERT_NE(Main, None) << App.ErrorOutput();
+    ASSERT_TRUE(X.WaitForFocus(Main));
+    X.Key("alt+r");
+    const Window Dialog = X.WaitForWindow("Option");
+    ASSERT_NE(Dialog, None);
+    ASSERT_TRUE(X.WaitForFocus(Dialog));
+    X.Key("dead_acute");
+    X.Key("e");
+    X.Key("dead_diaeresis");
+    X.Key("u");
+    X.Key("Return");
+
+    const Window Box = X.WaitForWindow("OptionApp");
+    ASSERT_NE(Box, None);
+    const vcl::PixelBuffer Expected =
+        e2e::RenderMessageBox("'\xC3\xA9\xC3\xBC' is not a valid integer value", vcl::MessageKind::Error);
+    vcl::PixelBuffer Seen;
+    for (int Try = 0; Try < 50 && Seen.Pixels != Expected.Pixels; ++Try) {
+        Seen = X.Pixels(Box);
+        if (Seen.Pixels != Expected.Pixels) usleep(20000);
+    }
+    EXPECT_TRUE(Seen.Pixels == Expected.Pixels) << "the box does not name the composed text";
+    X.Key("Return");
+    EXPECT_TRUE(X.WaitForUnmapped(Box));
+    X.Key("Return");
+    X.RequestClose(Main);
+    EXPECT_EQ(App.Wait(5000), 0) << App.ErrorOutput();
+}
+
+} // namespace
