@@ -3,7 +3,7 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
-#include "ExpectedBox.h"
+#include "RealUser.h"
 #include "XClient.h"
 #include "XServer.h"
 
@@ -28,33 +28,12 @@ protected:
     }
 
     // The dialog, opened with Alt+R as a user would.
-    Window OpenDialog()
-    {
-        EXPECT_TRUE(X.WaitForFocus(Main)) << "the main window never had the focus";
-        X.Key("alt+r");
-        Window Dialog = X.WaitForWindow("Option");
-        EXPECT_NE(Dialog, None) << "Alt+R opened no dialog";
-        EXPECT_TRUE(X.WaitForFocus(Dialog));
-        return Dialog;
-    }
+    Window OpenDialog() { return User.OpenDialog(Main); }
 
     // The message box's pixels equal the in-memory rendering of a box with this text.
     void ExpectBox(const std::string& Text, vcl::MessageKind Kind = vcl::MessageKind::Information)
     {
-        Window Box = X.WaitForWindow("OptionApp");
-        ASSERT_NE(Box, None) << "no message box for " << Text;
-        ASSERT_TRUE(X.WaitForFocus(Box));
-        vcl::PixelBuffer Expected = e2e::RenderMessageBox(Text, Kind);
-        vcl::PixelBuffer Seen;
-        for (int Try = 0; Try < 50 && Seen.Pixels != Expected.Pixels; ++Try) {
-            Seen = X.Pixels(Box);
-            if (Seen.Pixels != Expected.Pixels) usleep(20000);
-        }
-        EXPECT_EQ(Seen.Width, Expected.Width) << Text;
-        EXPECT_EQ(Seen.Height, Expected.Height) << Text;
-        EXPECT_TRUE(Seen.Pixels == Expected.Pixels) << "the box does not say " << Text;
-        X.Key("Return");
-        EXPECT_TRUE(X.WaitForUnmapped(Box));
+        User.ExpectBox(Text, Kind);
     }
 
     void CloseAndExpectZero()
@@ -65,6 +44,7 @@ protected:
 
     e2e::XServer Server;
     e2e::XClient X;
+    e2e::RealUser User{X};
     e2e::Process App;
     Window Main = None;
 };
