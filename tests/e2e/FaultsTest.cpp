@@ -10,7 +10,6 @@
 #include "XClient.h"
 #include "XServer.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,7 +138,7 @@ class InputMethodFaults : public Faults
 {
 protected:
     InputMethodFaults()
-        : Faults(false, {"LANG=" + std::string(Locale), "XMODIFIERS=@im=uim",
+        : Faults(false, {"LOCPATH=" E2E_LOCALES_PATH, "LC_ALL=" + std::string(Locale), "XMODIFIERS=@im=uim",
                          "LSAN_OPTIONS=suppressions=" + XlibLeakSuppressions()})
     {
     }
@@ -160,13 +159,17 @@ protected:
         return Suppressions.Path;
     }
 
-    static constexpr const char* Locale = "C.UTF-8";
+    // The locale the build compiles for the tests (see tests/CMakeLists.txt); the server and
+    // the program both find it through LOCPATH.
+    static constexpr const char* Locale = "en_US.UTF-8";
 
-    static bool Available()
+    // What the install step (the test-x11 and test-locale package groups) and the build give.
+    static std::string Missing()
     {
-        locale_t Utf8 = newlocale(LC_CTYPE_MASK, Locale, locale_t{});
-        if (Utf8) freelocale(Utf8);
-        return Utf8 && OnPath("uim-xim");
+        if (!OnPath("uim-xim")) return "uim-xim is not on the PATH";
+        if (!std::filesystem::exists(std::filesystem::path(E2E_LOCALES_PATH) / Locale / "LC_CTYPE"))
+            return std::string("the build did not compile the ") + Locale + " locale";
+        return {};
     }
 
     static bool OnPath(const std::string& Program)
@@ -184,8 +187,9 @@ protected:
     bool StartServerAndAwaitTheProgram(std::unique_ptr<e2e::Process>& Ime)
     {
         const Window Previous = X.SelectionOwner(Selection);
-        Ime = std::make_unique<e2e::Process>(std::vector<std::string>{"uim-xim"}, Server.Name(), "",
-                                             std::vector<std::string>{"LANG=" + std::string(Locale)});
+        Ime = std::make_unique<e2e::Process>(
+            std::vector<std::string>{"uim-xim"}, Server.Name(), "",
+            std::vector<std::string>{"LOCPATH=" E2E_LOCALES_PATH, "LC_ALL=" + std::string(Locale)});
         if (!X.WaitForNewSelectionOwner(Selection, Previous)) return false;
         return X.WaitForChild(X.SelectionOwner(Selection));
     }
@@ -203,7 +207,7 @@ protected:
 
 TEST_F(InputMethodFaults, TypingGoesOnWhileTheServerComesDiesAndComesAgain)
 {
-    if (!Available()) GTEST_SKIP() << "needs uim-xim and the " << Locale << " locale";
+    ASSERT_EQ(Missing(), "") << "scripts/install-packages tests installs what this test needs";
     ASSERT_NE(Main, None) << App.ErrorOutput();
     ASSERT_NE(User.OpenDialog(Main), None);
     ConfirmAndExpect("1", "1");
