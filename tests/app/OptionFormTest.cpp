@@ -2,6 +2,7 @@
 #include "MainUnit.h"
 #include "OptionUnit.h"
 #include "backends/headless/HeadlessDisplay.h"
+#include "forms/FormWindow.h"
 #include "forms/Program.h"
 
 #include <gtest/gtest.h>
@@ -41,33 +42,60 @@ TEST_F(OptionFormTest, SetOptionWritesValueAndDecimalText)
 }
 
 // Typing changes only the text; OK copies it into the value, Cancel and Esc leave the value.
+// A text that is no number is reported by OK's handler, and the dialog still ends with OK's
+// result: the value stays as it was.
 TEST_F(OptionFormTest, ShowModalEndsWithTheButtonsResults)
 {
+    enum class Press
+    {
+        Enter,
+        Esc,
+        ClickOk
+    };
     struct Case
     {
         const char* Typed;
-        WORD Key;
+        Press How;
         int Result;
         int Option;
+        bool Reported;
     };
     const Case Cases[] = {
-        {"123", VK_RETURN, mrOk, 123},
-        {"-7", VK_RETURN, mrOk, -7},
-        {"123", VK_ESCAPE, mrCancel, 9},
+        {"123", Press::Enter, mrOk, 123, false}, {"-7", Press::Enter, mrOk, -7, false},
+        {"123", Press::Esc, mrCancel, 9, false}, {"abc", Press::ClickOk, mrOk, 9, true},
+        {"abc", Press::Enter, mrOk, 9, true},    {"", Press::Enter, mrOk, 9, true},
     };
     for (const Case& C : Cases) {
         TOptionForm Dialog(Application);
         Dialog.SetOption(9);
         int Step = 0;
+        int Boxes = 0;
         FDisplay->SetUser([&] {
-            if (Step++ > 0) return false;
-            FDisplay->Type(C.Typed);
-            EXPECT_EQ(Dialog.GetOption(), 9);
-            FDisplay->PressKey(C.Key);
+            ++Step;
+            if (Step == 1) {
+                // The preset text is selected: typing replaces it, Backspace empties the box.
+                if (*C.Typed)
+                    FDisplay->Type(C.Typed);
+                else
+                    FDisplay->PressKey(VK_BACK);
+                EXPECT_EQ(Dialog.GetOption(), 9);
+                if (C.How == Press::ClickOk) {
+                    const TRect Ok = Dialog.OkBitBtn->BoundsRect();
+                    FDisplay->Click(Dialog.Window()->Surface, Ok.Left + 5, Ok.Top + 5);
+                } else {
+                    FDisplay->PressKey(C.How == Press::Enter ? VK_RETURN : VK_ESCAPE);
+                }
+                return true;
+            }
+            const vcl::SurfaceId Top = FDisplay->Focused();
+            if (Step > 3 || Top == Dialog.Window()->Surface) return false;
+            ++Boxes;
+            FDisplay->PressKey(VK_RETURN);
             return true;
         });
         EXPECT_EQ(Dialog.ShowModal(), C.Result) << C.Typed;
         EXPECT_EQ(Dialog.GetOption(), C.Option) << C.Typed;
+        EXPECT_EQ(Boxes, C.Reported ? 1 : 0) << C.Typed;
         EXPECT_FALSE(Dialog.Visible());
     }
 }

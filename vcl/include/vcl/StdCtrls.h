@@ -52,6 +52,15 @@ public:
     explicit TEdit(TComponent* AOwner);
     ~TEdit() override;
 
+    // The most characters (code points) the user can type or paste into the box, as the
+    // classic single-line edit control allows by default; it keeps the box's memory and its
+    // pixel offsets small. Typing or pasting past the limit inserts the characters that fit
+    // and beeps; nothing already in the box is lost. Text the program sets is not cut.
+    static constexpr int DefaultMaxLength = 32767;
+    // A limit below the default; 0, as a layout leaves it, is the default.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int Value);
+
     AnsiString GetText() const override;
     void SetText(const AnsiString& Value) override;
 
@@ -87,6 +96,9 @@ public:
     TRect TextArea() const;
 
 private:
+    std::size_t Limit() const;
+    // Puts what the user typed or pasted in place of the selection, within the limit.
+    void ReplaceSelectionWithin(std::string_view Typed);
     void Edited();
     void ScrollToCaret();
     int ByteAt(int X) const;
@@ -106,6 +118,7 @@ private:
     bool FCaretOn = false;
     unsigned FBlinkTimer = 0;
     std::string FOffered;
+    int FMaxLength = 0;
 };
 
 // A push button: pressed by a click, by Space or Enter while it has the focus, by Enter as

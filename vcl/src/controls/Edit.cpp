@@ -81,7 +81,7 @@ void TEdit::CutToClipboard()
 void TEdit::PasteFromClipboard()
 {
     if (std::optional<std::string> Pasted = Application->Display().ClipboardText()) {
-        FModel->ReplaceSelection(*Pasted);
+        ReplaceSelectionWithin(*Pasted);
         Edited();
     }
 }
@@ -91,7 +91,7 @@ void TEdit::PastePrimary(int At)
     std::optional<std::string> Pasted = Application->Display().PrimaryText();
     if (!Pasted) return;
     FModel->MoveCaret(static_cast<std::size_t>(At), false);
-    FModel->ReplaceSelection(*Pasted);
+    ReplaceSelectionWithin(*Pasted);
     Edited();
 }
 
@@ -258,7 +258,7 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
 
 bool TEdit::TextInput(std::string_view Typed)
 {
-    FModel->ReplaceSelection(Typed);
+    ReplaceSelectionWithin(Typed);
     Edited();
     return true;
 }
@@ -310,6 +310,7 @@ const vcl::PropertyTable& TEdit::ClassProperties()
         &TWinControl::ClassProperties(),
         {
             StringProperty<TEdit>("Text", [](TEdit& C, const std::string& V) { C.Text = V; }),
+            IntegerProperty<TEdit>("MaxLength", [](TEdit& C, int V) { C.SetMaxLength(V); }),
         });
     return Table;
 }

@@ -1,0 +1,50 @@
+// How much an edit box holds: what the user types or pastes past its limit is cut to the
+// characters that fit, and the box beeps. The program's own text is not cut.
+#include "backends/Display.h"
+#include "controls/EditText.h"
+#include "system/Utf8.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+#include <algorithm>
+
+namespace {
+
+std::size_t CharacterCount(std::string_view Text)
+{
+    std::size_t Count = 0;
+    for (std::size_t I = 0; I < Text.size(); I = vcl::NextBoundary(Text, I)) ++Count;
+    return Count;
+}
+
+// The longest start of Text, in whole characters, that has at most Room characters.
+std::string_view FirstCharacters(std::string_view Text, std::size_t Room)
+{
+    std::size_t End = 0;
+    for (; End < Text.size() && Room > 0; --Room) End = vcl::NextBoundary(Text, End);
+    return Text.substr(0, End);
+}
+
+} // namespace
+
+void TEdit::SetMaxLength(int Value)
+{
+    FMaxLength = std::max(Value, 0);
+}
+
+std::size_t TEdit::Limit() const
+{
+    return static_cast<std::size_t>(FMaxLength > 0 ? std::min(FMaxLength, DefaultMaxLength)
+                                                   : DefaultMaxLength);
+}
+
+void TEdit::ReplaceSelectionWithin(std::string_view Typed)
+{
+    const std::string Clean = vcl::SingleLine(Typed);
+    const std::size_t Kept = CharacterCount(FModel->Text()) - CharacterCount(FModel->SelectedText());
+    const std::string_view Fits = FirstCharacters(Clean, Limit() > Kept ? Limit() - Kept : 0);
+    if (Fits.size() < Clean.size()) Application->Display().Beep();
+    // A text refused whole leaves the selection as it was.
+    if (Fits.empty() && !Clean.empty()) return;
+    FModel->ReplaceSelection(Fits);
+}
