@@ -1,5 +1,6 @@
 // Runs the program on the in-memory display through its typical road (Alt+R, 42, Enter) and
-// writes each window the user sees as a PNG: the main window, the dialog, the message box.
+// writes each window the user sees as a PNG: the main window, the dialog, the message box;
+// then the dialog and the error box with a text in other scripts.
 //
 //   screenshots DIR
 #include "UserSession.h"
@@ -19,6 +20,10 @@ void Shoot(test::UserSession& Session, const std::filesystem::path& File)
     std::cout << File.string() << "\n";
 }
 
+// Chinese, Japanese, Arabic and an emoji, which the interface font has none of.
+const std::string InternationalText = "\xE4\xB8\xAD\xE6\x96\x87 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E "
+                                      "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A \xF0\x9F\x98\x80";
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -37,6 +42,10 @@ int main(int argc, char** argv)
         .Then([&] { Shoot(Session, Dir / "message.png"); })
         .Do({"Enter", "Alt+R", "type abc", "Enter"})
         .Then([&] { Shoot(Session, Dir / "error.png"); })
+        .Do({"Enter", "Enter", "Alt+R", "type " + InternationalText})
+        .Then([&] { Shoot(Session, Dir / "dialog-international.png"); })
+        .Do({"Enter"})
+        .Then([&] { Shoot(Session, Dir / "error-international.png"); })
         .Do({"Enter", "Enter", "close main"});
     return Session.Run();
 }

@@ -46,6 +46,12 @@ std::uint32_t Blend(std::uint32_t Under, std::uint32_t Over, unsigned Coverage)
     return Result;
 }
 
+// A colour glyph is drawn in its own colours, any other in the text's.
+std::uint32_t InkOf(const vcl::GlyphImage& Glyph, int X, int Y, std::uint32_t TextInk)
+{
+    return Glyph.Colour.empty() ? TextInk : Glyph.Colour[static_cast<std::size_t>(Y * Glyph.Width + X)];
+}
+
 vcl::FontEngine& Engine()
 {
     return vcl::FontEngine::Instance();
@@ -223,9 +229,11 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text, TColor Color)
             for (int DestY = Visible.Top; DestY < Visible.Bottom; ++DestY) {
                 std::uint32_t* Row = FBuffer.Row(DestY);
                 for (int DestX = Visible.Left; DestX < Visible.Right; ++DestX) {
-                    const unsigned Coverage =
-                        Glyph.At(static_cast<int>(DestX - Left), static_cast<int>(DestY - Top));
-                    if (Coverage != 0) Row[DestX] = Blend(Row[DestX], Ink, Coverage);
+                    const int GlyphX = static_cast<int>(DestX - Left);
+                    const int GlyphY = static_cast<int>(DestY - Top);
+                    const unsigned Coverage = Glyph.At(GlyphX, GlyphY);
+                    if (Coverage != 0)
+                        Row[DestX] = Blend(Row[DestX], InkOf(Glyph, GlyphX, GlyphY, Ink), Coverage);
                 }
             }
         },

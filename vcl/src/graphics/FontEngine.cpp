@@ -1,5 +1,7 @@
 #include "graphics/FontEngine.h"
 
+#include "graphics/ColourGlyph.h"
+#include "graphics/FontFallback.h"
 #include "graphics/FontMatch.h"
 #include "system/Utf8.h"
 
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -40,19 +43,32 @@ int RoundPixels(FT_Pos Value)
 constexpr int UnknownAdvance = -1;
 constexpr char32_t AsciiEnd = 0x80;
 
-// One face at one size, with the metrics that layout uses, and the advance of every
-// character met so far: measuring asks for advances far more often than for images, and
-// a glyph dropped from the cache keeps its advance here.
-struct SizedFont
+// One face at one size; the glyph cache knows its glyphs by Id. A face of fixed sizes only
+// (colour emoji) is drawn from its nearest size scaled by Scale.
+struct SizedFace
 {
     std::uint32_t Id = 0;
     FT_Face Face = nullptr;
     FT_Size Size = nullptr;
+    double Scale = 1.0;
+};
+
+constexpr int NoFallback = -1;
+
+// One face at one size, with the metrics that layout uses, and the advance of every
+// character met so far: measuring asks for advances far more often than for images, and
+// a glyph dropped from the cache keeps its advance here. A character the face lacks is
+// taken from a fallback face at the same size, found when it is first met.
+struct SizedFont : SizedFace
+{
     int Ascent = 0;
     int Descent = 0;
     int Underline = 1;
     std::array<int, AsciiEnd> AsciiAdvances;
     std::unordered_map<char32_t, int> OtherAdvances;
+    std::unique_ptr<FallbackFonts> FallbackList;
+    std::deque<SizedFace> Fallbacks;
+    std::unordered_map<char32_t, int> FallbackOf; // index into Fallbacks, or NoFallback
 
     SizedFont() { AsciiAdvances.fill(UnknownAdvance); }
     int* KnownAdvance(char32_t Code)
@@ -144,26 +160,38 @@ void CopyCoverage(const FT_Bitmap& Bitmap, GlyphImage& Glyph)
     }
 }
 
-// The hinted outline in the face's glyph slot; false if the font has none for Index.
-bool LoadOutline(const SizedFont& Font, FT_UInt Index)
+// The hinted outline in the face's glyph slot, or a colour face's bitmap; false if the font
+// has none for Index.
+bool LoadOutline(const SizedFace& Font, FT_UInt Index)
 {
     FT_Activate_Size(Font.Size);
-    return FT_Load_Glyph(Font.Face, Index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL) == 0;
+    const FT_Int32 Flags =
+        FT_HAS_COLOR(Font.Face) ? FT_LOAD_COLOR : FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL;
+    return FT_Load_Glyph(Font.Face, Index, Flags) == 0;
+}
+
+int ScaledAdvance(const SizedFace& Font)
+{
+    return RoundPixels(static_cast<FT_Pos>(static_cast<double>(Font.Face->glyph->advance.x) * Font.Scale));
 }
 
 // The advance a rendered glyph would have, without rendering it.
-int OutlineAdvance(const SizedFont& Font, FT_UInt Index)
+int OutlineAdvance(const SizedFace& Font, FT_UInt Index)
 {
-    return LoadOutline(Font, Index) ? RoundPixels(Font.Face->glyph->advance.x) : 0;
+    return LoadOutline(Font, Index) ? ScaledAdvance(Font) : 0;
 }
 
-GlyphImage Render(const SizedFont& Font, FT_UInt Index)
+GlyphImage Render(const SizedFace& Font, FT_UInt Index)
 {
     GlyphImage Glyph;
     if (!LoadOutline(Font, Index)) return Glyph;
     const FT_GlyphSlot Slot = Font.Face->glyph;
-    Glyph.Advance = RoundPixels(Slot->advance.x);
+    Glyph.Advance = ScaledAdvance(Font);
     if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) != 0) return Glyph;
+    if (Slot->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+        CopyScaledColour(Slot->bitmap, Slot->bitmap_left, Slot->bitmap_top, Font.Scale, Glyph);
+        return Glyph;
+    }
     const bool Readable =
         Slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || Slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
     if (!Readable) return Glyph;
@@ -183,6 +211,7 @@ struct FontEngine::Impl
     const FontRequest* LastRequest = nullptr;
     SizedFont* LastFont = nullptr;
     GlyphCache Glyphs{MaxCachedGlyphs, MaxCachedGlyphBytes};
+    std::uint32_t NextSizeId = 0;
 
     Impl()
     {
@@ -194,6 +223,10 @@ struct FontEngine::Impl
     FT_Face OpenFace(const FontFile& File);
     SizedFont MakeSizedFont(const FontRequest& Request);
     SizedFont& Resolve(const TFont& Font);
+    // The face that draws Code and the glyph's index in it: Font's own, else its fallback's;
+    // if none has it, Font's own with its missing-glyph box.
+    std::pair<const SizedFace*, FT_UInt> FaceFor(SizedFont& Font, char32_t Code);
+    int FindFallback(SizedFont& Font, char32_t Code);
     const GlyphImage& Glyph(SizedFont& Font, char32_t Code);
     int Advance(SizedFont& Font, char32_t Code);
     // Calls Step(Byte, Advance) for each character of Text in turn.
@@ -215,8 +248,9 @@ FT_Face FontEngine::Impl::OpenFace(const FontFile& File)
 SizedFont FontEngine::Impl::MakeSizedFont(const FontRequest& Request)
 {
     SizedFont Font;
-    Font.Id = static_cast<std::uint32_t>(Sizes.size());
+    Font.Id = NextSizeId++;
     Font.Face = OpenFace(MatchFont(Request.Name, Request.Bold, Request.Italic));
+    Font.FallbackList = std::make_unique<FallbackFonts>(Request.Name, Request.Bold, Request.Italic);
     if (FT_New_Size(Font.Face, &Font.Size) != 0) throw Exception("The font cannot be sized");
     FT_Activate_Size(Font.Size);
     const FT_Size_Metrics& Metrics = Font.Size->metrics;
@@ -242,19 +276,50 @@ SizedFont& FontEngine::Impl::Resolve(const TFont& Font)
     auto Found = Sizes.find(Request);
     if (Found == Sizes.end()) {
         SizedFont Made = MakeSizedFont(Request);
-        Found = Sizes.emplace(std::move(Request), Made).first;
+        Found = Sizes.emplace(std::move(Request), std::move(Made)).first;
     }
     LastRequest = &Found->first;
     LastFont = &Found->second;
     return *LastFont;
 }
 
+std::pair<const SizedFace*, FT_UInt> FontEngine::Impl::FaceFor(SizedFont& Font, char32_t Code)
+{
+    if (const FT_UInt Own = FT_Get_Char_Index(Font.Face, Code)) return {&Font, Own};
+    auto [Known, Unseen] = Font.FallbackOf.try_emplace(Code, NoFallback);
+    if (Unseen) Known->second = FindFallback(Font, Code);
+    if (Known->second == NoFallback) return {&Font, 0};
+    const SizedFace& Fallback = Font.Fallbacks[static_cast<std::size_t>(Known->second)];
+    return {&Fallback, FT_Get_Char_Index(Fallback.Face, Code)};
+}
+
+// A fallback face is sized to the em of Font, whichever way Font's size was asked for.
+int FontEngine::Impl::FindFallback(SizedFont& Font, char32_t Code)
+{
+    const std::optional<FontFile> File = Font.FallbackList->FontFor(Code);
+    if (!File) return NoFallback;
+    const FT_Face Face = OpenFace(*File);
+    const auto Same = std::find_if(Font.Fallbacks.begin(), Font.Fallbacks.end(),
+                                   [&](const SizedFace& Sized) { return Sized.Face == Face; });
+    if (Same != Font.Fallbacks.end()) return static_cast<int>(Same - Font.Fallbacks.begin());
+    if (!FT_IS_SCALABLE(Face) && Face->num_fixed_sizes <= 0) return NoFallback;
+    SizedFace Fallback{NextSizeId++, Face, nullptr, 1.0};
+    if (FT_New_Size(Face, &Fallback.Size) != 0) return NoFallback;
+    FT_Activate_Size(Fallback.Size);
+    const int Em = Font.Size->metrics.y_ppem;
+    SetEmSize(Face, Em);
+    if (!FT_IS_SCALABLE(Face) && Fallback.Size->metrics.y_ppem > Em)
+        Fallback.Scale = static_cast<double>(Em) / Fallback.Size->metrics.y_ppem;
+    Font.Fallbacks.push_back(Fallback);
+    return static_cast<int>(Font.Fallbacks.size() - 1);
+}
+
 const GlyphImage& FontEngine::Impl::Glyph(SizedFont& Font, char32_t Code)
 {
-    const FT_UInt Index = FT_Get_Char_Index(Font.Face, Code);
-    const GlyphCache::Key Key = GlyphCache::MakeKey(Font.Id, Index);
+    const auto [Face, Index] = FaceFor(Font, Code);
+    const GlyphCache::Key Key = GlyphCache::MakeKey(Face->Id, Index);
     if (const GlyphImage* Cached = Glyphs.Find(Key)) return *Cached;
-    const GlyphImage& Made = Glyphs.Insert(Key, Render(Font, Index));
+    const GlyphImage& Made = Glyphs.Insert(Key, Render(*Face, Index));
     if (!Font.KnownAdvance(Code)) Font.RememberAdvance(Code, Made.Advance);
     return Made;
 }
@@ -264,7 +329,8 @@ const GlyphImage& FontEngine::Impl::Glyph(SizedFont& Font, char32_t Code)
 int FontEngine::Impl::Advance(SizedFont& Font, char32_t Code)
 {
     if (const int* Known = Font.KnownAdvance(Code)) return *Known;
-    const int Measured = OutlineAdvance(Font, FT_Get_Char_Index(Font.Face, Code));
+    const auto [Face, Index] = FaceFor(Font, Code);
+    const int Measured = OutlineAdvance(*Face, Index);
     Font.RememberAdvance(Code, Measured);
     return Measured;
 }

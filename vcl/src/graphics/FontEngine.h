@@ -35,6 +35,10 @@ struct PenWindow
 //
 // Text is UTF-8, one glyph per character as NextBoundary walks it, without kerning; each
 // invalid byte is a character of its own and shows as U+FFFD.
+// A character the font lacks is drawn and measured from the first font of fontconfig's sorted
+// list for the same request that has it (see FallbackFonts), at the same em size; that list is
+// made when the first such character is met. Emoji come from a colour font where there is one,
+// scaled down from its bitmaps.
 // Glyphs are rendered in grey-scale with FreeType's normal hinting. The engine serves the
 // thread that paints; it is not for concurrent use.
 class FontEngine

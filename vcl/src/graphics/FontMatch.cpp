@@ -20,31 +20,11 @@ using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
 constexpr const char* NarrowStandIn = "Liberation Sans";
 
-struct ConfigDeleter
-{
-    void operator()(FcConfig* Config) const { FcConfigDestroy(Config); }
-};
-
-// Loaded on the first match and released at exit; fontconfig keeps parts of it where leak
-// checkers cannot see them, so it is released rather than left to the end of the process.
-FcConfig* Config()
-{
-    static const std::unique_ptr<FcConfig, ConfigDeleter> Loaded(FcInitLoadConfigAndFonts());
-    if (!Loaded) throw Exception("The font configuration cannot be loaded");
-    return Loaded.get();
-}
-
 PatternPtr BestMatch(const std::string& Family, bool Bold, bool Italic)
 {
-    PatternPtr Pattern(FcPatternCreate());
-    const auto* FamilyName = reinterpret_cast<const FcChar8*>(Family.c_str());
-    FcPatternAddString(Pattern.get(), FC_FAMILY, FamilyName);
-    FcPatternAddInteger(Pattern.get(), FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(Pattern.get(), FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(Config(), Pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(Pattern.get());
+    const PatternPtr Pattern(StylePattern(Family, Bold, Italic));
     FcResult Result = FcResultNoMatch;
-    return PatternPtr(FcFontMatch(Config(), Pattern.get(), &Result));
+    return PatternPtr(FcFontMatch(FontConfiguration(), Pattern.get(), &Result));
 }
 
 // A font lists every family name it answers to ("DejaVu Sans", "DejaVu Sans Condensed").
@@ -65,7 +45,33 @@ std::optional<FontFile> FileOf(FcPattern* Match)
     return FontFile{reinterpret_cast<const char*>(Path), Index};
 }
 
+struct ConfigDeleter
+{
+    void operator()(FcConfig* Config) const { FcConfigDestroy(Config); }
+};
+
 } // namespace
+
+// Loaded on the first match and released at exit; fontconfig keeps parts of it where leak
+// checkers cannot see them, so it is released rather than left to the end of the process.
+FcConfig* FontConfiguration()
+{
+    static const std::unique_ptr<FcConfig, ConfigDeleter> Loaded(FcInitLoadConfigAndFonts());
+    if (!Loaded) throw Exception("The font configuration cannot be loaded");
+    return Loaded.get();
+}
+
+FcPattern* StylePattern(const std::string& Family, bool Bold, bool Italic)
+{
+    FcPattern* Pattern = FcPatternCreate();
+    const auto* FamilyName = reinterpret_cast<const FcChar8*>(Family.c_str());
+    FcPatternAddString(Pattern, FC_FAMILY, FamilyName);
+    FcPatternAddInteger(Pattern, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(Pattern, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(FontConfiguration(), Pattern, FcMatchPattern);
+    FcDefaultSubstitute(Pattern);
+    return Pattern;
+}
 
 FontFile MatchFont(const std::string& Family, bool Bold, bool Italic)
 {

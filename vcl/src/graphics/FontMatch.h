@@ -3,6 +3,10 @@
 
 #include <string>
 
+// fontconfig's own declarations of its types, for those who go on from a match.
+typedef struct _FcConfig FcConfig;
+typedef struct _FcPattern FcPattern;
+
 namespace vcl {
 
 struct FontFile
@@ -16,5 +20,11 @@ struct FontFile
 // same style is taken instead. fontconfig reads its configuration on the first call only.
 // Raises Exception when no font at all can be found.
 FontFile MatchFont(const std::string& Family, bool Bold, bool Italic);
+
+// The configuration every match is made in, loaded on first use.
+FcConfig* FontConfiguration();
+// A pattern asking for Family with the given style, with the configuration's substitutions
+// made; the caller destroys it.
+FcPattern* StylePattern(const std::string& Family, bool Bold, bool Italic);
 
 } // namespace vcl

@@ -13,12 +13,12 @@ const GlyphImage* GlyphCache::Find(Key K)
 const GlyphImage& GlyphCache::Insert(Key K, GlyphImage Glyph)
 {
     if (const auto Found = FIndex.find(K); Found != FIndex.end()) {
-        FBytes -= Found->second->Glyph.Coverage.size();
+        FBytes -= Found->second->Glyph.Bytes();
         FEntries.erase(Found->second);
         FIndex.erase(Found);
     }
-    EvictFor(Glyph.Coverage.size());
-    FBytes += Glyph.Coverage.size();
+    EvictFor(Glyph.Bytes());
+    FBytes += Glyph.Bytes();
     FEntries.push_front({K, std::move(Glyph)});
     FIndex[K] = FEntries.begin();
     return FEntries.front().Glyph;
@@ -28,7 +28,7 @@ const GlyphImage& GlyphCache::Insert(Key K, GlyphImage Glyph)
 void GlyphCache::EvictFor(std::size_t IncomingBytes)
 {
     while (!FEntries.empty() && (FEntries.size() >= FMaxGlyphs || FBytes + IncomingBytes > FMaxBytes)) {
-        FBytes -= FEntries.back().Glyph.Coverage.size();
+        FBytes -= FEntries.back().Glyph.Bytes();
         FIndex.erase(FEntries.back().K);
         FEntries.pop_back();
     }

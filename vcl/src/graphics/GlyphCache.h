@@ -11,6 +11,8 @@ namespace vcl {
 
 // A glyph's grey-scale coverage (0 transparent .. 255 opaque), placed relative to the pen on
 // the baseline: its top-left pixel is Left to the right of the pen and Top above the baseline.
+// A colour glyph (an emoji) also has the colour of each pixel, 0xRRGGBB, which it is drawn in
+// instead of the text's colour.
 struct GlyphImage
 {
     int Left = 0;
@@ -19,6 +21,9 @@ struct GlyphImage
     int Rows = 0;
     int Advance = 0; // whole pixels the pen moves on
     std::vector<std::uint8_t> Coverage;
+    std::vector<std::uint32_t> Colour; // empty, or one per pixel as Coverage
+
+    std::size_t Bytes() const { return Coverage.size() + Colour.size() * sizeof(std::uint32_t); }
 
     std::uint8_t At(int X, int Y) const { return Coverage[static_cast<std::size_t>(Y * Width + X)]; }
 };
