@@ -1,0 +1,91 @@
+#include "Child.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace outside {
+namespace {
+
+[[noreturn]] void BecomeProgram(const std::vector<std::string>& Command,
+                                const std::vector<std::string>& Settings, const std::string& LogFile,
+                                int PassedFd)
+{
+    for (const std::string& Setting : Settings) putenv(const_cast<char*>(Setting.c_str()));
+    int Null = open("/dev/null", O_RDWR);
+    int Log = open(LogFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    dup2(Null, STDIN_FILENO);
+    dup2(Log < 0 ? Null : Log, STDOUT_FILENO);
+    dup2(Log < 0 ? Null : Log, STDERR_FILENO);
+    if (PassedFd >= 0) dup2(PassedFd, 3);
+    std::vector<char*> Argv;
+    for (const std::string& Word : Command) Argv.push_back(const_cast<char*>(Word.c_str()));
+    Argv.push_back(nullptr);
+    execvp(Argv[0], Argv.data());
+    _exit(127);
+}
+
+} // namespace
+
+Child::Child(const std::vector<std::string>& Command, const std::vector<std::string>& Settings,
+             const std::string& LogFile, int PassedFd)
+{
+    if (Command.empty()) throw std::invalid_argument("no command to start");
+    FPid = fork();
+    if (FPid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
+    if (FPid == 0) BecomeProgram(Command, Settings, LogFile, PassedFd);
+    FPidFd = static_cast<int>(syscall(SYS_pidfd_open, FPid, 0));
+    if (FPidFd < 0) throw std::runtime_error("pidfd_open: " + std::string(std::strerror(errno)));
+}
+
+Child::~Child()
+{
+    if (!FEnded) {
+        kill(FPid, SIGTERM);
+        if (!Wait(MillisecondsFromNow(2000))) {
+            kill(FPid, SIGKILL);
+            Wait(MillisecondsFromNow(10000));
+        }
+    }
+    close(FPidFd);
+}
+
+long Child::PeakResidentKilobytes() const
+{
+    std::ifstream Status("/proc/" + std::to_string(FPid) + "/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+        if (Line.rfind("VmHWM:", 0) == 0) return std::strtol(Line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+std::optional<int> Child::Wait(TimePoint Deadline)
+{
+    if (FEnded) return FExitCode;
+    for (;;) {
+        int Left = static_cast<int>(std::max(0.0, MillisecondsBetween(Clock::now(), Deadline)));
+        pollfd Ended{FPidFd, POLLIN, 0};
+        int Ready = poll(&Ended, 1, Left);
+        if (Ready < 0 && errno == EINTR) continue;
+        if (Ready <= 0) return std::nullopt;
+        int Status = 0;
+        rusage Usage{};
+        if (wait4(FPid, &Status, 0, &Usage) != FPid) return std::nullopt;
+        FEnded = true;
+        FMaxResident = Usage.ru_maxrss;
+        FExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+        return FExitCode;
+    }
+}
+
+} // namespace outside

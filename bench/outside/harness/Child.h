@@ -1,0 +1,42 @@
+// A program the harness starts and ends itself: its own environment, its output in a log
+// file, its memory read from /proc while it runs, and its end awaited with a limit.
+#pragma once
+
+#include "Clock.h"
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace outside {
+
+class Child
+{
+public:
+    // Settings are "NAME=value" pairs put over the harness's own environment. PassedFd, when
+    // not -1, is handed to the program as its file descriptor 3.
+    Child(const std::vector<std::string>& Command, const std::vector<std::string>& Settings,
+          const std::string& LogFile, int PassedFd = -1);
+    // A program still running is asked to end, then killed.
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t Pid() const { return FPid; }
+    // The peak resident memory so far (VmHWM), in kilobytes; 0 once it has ended.
+    long PeakResidentKilobytes() const;
+    // Its exit code, or nothing if it has not ended by the deadline (it keeps running).
+    std::optional<int> Wait(TimePoint Deadline);
+    // The peak resident memory the kernel counted over its whole life; 0 before it has ended.
+    long MaxResidentKilobytes() const { return FMaxResident; }
+
+private:
+    pid_t FPid = -1;
+    int FPidFd = -1;
+    bool FEnded = false;
+    int FExitCode = 0;
+    long FMaxResident = 0;
+};
+
+} // namespace outside

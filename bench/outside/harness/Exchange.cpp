@@ -1,0 +1,94 @@
+#include "Exchange.h"
+
+#include "Child.h"
+
+#include <stdexcept>
+
+namespace outside {
+namespace {
+
+struct StepFailed : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+class Run
+{
+public:
+    Run(Desktop& On, const Program& Measured, const PrivateHome& Home, const RunSettings& Settings)
+        : FDesktop(On), FProgram(Measured), FHome(Home), FSettings(Settings)
+    {
+    }
+
+    RunResult Go()
+    {
+        RunResult Result;
+        FDesktop.Forget();
+        std::vector<std::string> Settings = FHome.Settings();
+        for (const std::string& Setting : FDesktop.Settings()) Settings.push_back(Setting);
+        TimePoint Started = Clock::now();
+        Child Measured(FProgram.Command, Settings, FHome.LogFile(FProgram.Label));
+        try {
+            SeenWindow Main = Await("the main window");
+            Result.MainMapped = MillisecondsBetween(Started, Main.Mapped);
+            Result.MainDrawn = MillisecondsBetween(Started, Main.Drawn);
+            if (FProgram.Form == Shape::Exchange) {
+                TypeInto(Main, Key::AltR);
+                TimePoint Asked = Clock::now();
+                SeenWindow Dialog = Await("the dialog after Alt+R");
+                Result.DialogMapped = MillisecondsBetween(Asked, Dialog.Mapped);
+                Result.DialogDrawn = MillisecondsBetween(Asked, Dialog.Drawn);
+                Result.PeakKilobytes = Measured.PeakResidentKilobytes();
+                TypeInto(Dialog, Key::Escape);
+                SeenWindow Box = Await("the message box after Esc");
+                TypeInto(Box, Key::Return);
+                if (!FDesktop.AwaitGone(Box, Deadline()))
+                    throw StepFailed("the message box stayed after Enter");
+                FDesktop.RequestClose(Main);
+            } else {
+                Result.PeakKilobytes = Measured.PeakResidentKilobytes();
+                TypeInto(Main, Key::Return);
+            }
+            std::optional<int> Exit = Measured.Wait(Deadline());
+            if (!Exit) throw StepFailed("the program did not end");
+            if (*Exit != 0) throw StepFailed("exit code " + std::to_string(*Exit));
+            Result.MaxResidentKilobytes = Measured.MaxResidentKilobytes();
+            Result.Ok = true;
+        } catch (const StepFailed& Failed) {
+            Result.Failure = Failed.what();
+        }
+        return Result;
+    }
+
+private:
+    TimePoint Deadline() const { return MillisecondsFromNow(FSettings.StepMilliseconds); }
+
+    SeenWindow Await(const std::string& What)
+    {
+        std::optional<SeenWindow> Seen = FDesktop.AwaitNewWindow(FSettings.QuietMilliseconds, Deadline());
+        if (!Seen) throw StepFailed(What + " did not appear");
+        return *Seen;
+    }
+
+    // Without a window manager nothing gives a new window the keyboard: the user clicks it.
+    void TypeInto(const SeenWindow& Window, Key Pressed)
+    {
+        if (!FDesktop.Managed()) FDesktop.Focus(Window);
+        FDesktop.Type(Pressed);
+    }
+
+    Desktop& FDesktop;
+    const Program& FProgram;
+    const PrivateHome& FHome;
+    const RunSettings& FSettings;
+};
+
+} // namespace
+
+RunResult MeasureRun(Desktop& On, const Program& Measured, const PrivateHome& Home,
+                     const RunSettings& Settings)
+{
+    return Run(On, Measured, Home, Settings).Go();
+}
+
+} // namespace outside

@@ -1,0 +1,169 @@
+// measure-exchange: times the programs of a list from outside, as a user sees them, on
+// private displays, and prints one table.
+//
+//   measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [-o CSV] [--quiet MS] PROGRAMS
+//
+// PROGRAMS has one program a line, its fields separated by tabs: the label, the display it
+// runs on (x11), its shape (exchange: main window, Alt+R dialog, message box; message: a
+// message box only), then the command and its arguments. The first program is the one the
+// others are compared with. After a warm-up round that counts for nothing, RUNS (20) rounds
+// follow; in each every program runs once, in an order that turns by one from round to
+// round, so that a slow patch of the machine hits every program alike. Every run goes to
+// CSV, one line each.
+#include "Exchange.h"
+#include "PrivateHome.h"
+#include "Summary.h"
+#include "X11Desktop.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+using namespace outside;
+
+struct Options
+{
+    std::string Home;
+    int Runs = 20;
+    bool WindowManager = false;
+    std::string Csv;
+    std::string Programs;
+    RunSettings Run;
+};
+
+[[noreturn]] void Usage()
+{
+    std::cerr << "usage: measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [-o CSV] [--quiet MS] "
+                 "PROGRAMS\n";
+    std::exit(2);
+}
+
+Options ReadOptions(int argc, char** argv)
+{
+    Options Read;
+    for (int I = 1; I < argc; ++I) {
+        std::string Word = argv[I];
+        bool HasValue = I + 1 < argc;
+        if (Word == "--home" && HasValue)
+            Read.Home = argv[++I];
+        else if (Word == "-n" && HasValue)
+            Read.Runs = std::stoi(argv[++I]);
+        else if (Word == "--wm" && HasValue) {
+            std::string Manager = argv[++I];
+            if (Manager != "none" && Manager != "openbox") Usage();
+            Read.WindowManager = Manager == "openbox";
+        } else if (Word == "-o" && HasValue)
+            Read.Csv = argv[++I];
+        else if (Word == "--quiet" && HasValue)
+            Read.Run.QuietMilliseconds = std::stoi(argv[++I]);
+        else if (Word[0] != '-' && Read.Programs.empty())
+            Read.Programs = Word;
+        else
+            Usage();
+    }
+    if (Read.Home.empty() || Read.Programs.empty() || Read.Runs < 1) Usage();
+    return Read;
+}
+
+std::vector<Program> ReadPrograms(const std::string& File)
+{
+    std::ifstream In(File);
+    if (!In) throw std::runtime_error("cannot read " + File);
+    std::vector<Program> Programs;
+    std::string Line;
+    while (std::getline(In, Line)) {
+        if (Line.empty() || Line[0] == '#') continue;
+        std::vector<std::string> Fields;
+        std::stringstream Words(Line);
+        for (std::string Field; std::getline(Words, Field, '\t');) Fields.push_back(Field);
+        if (Fields.size() < 4 || (Fields[2] != "exchange" && Fields[2] != "message"))
+            throw std::runtime_error("bad program line in " + File + ": " + Line);
+        Programs.push_back({Fields[0],
+                            Fields[1],
+                            Fields[2] == "exchange" ? Shape::Exchange : Shape::Message,
+                            {Fields.begin() + 3, Fields.end()}});
+    }
+    if (Programs.empty()) throw std::runtime_error("no programs in " + File);
+    return Programs;
+}
+
+// One desktop for each kind of display the programs name, started before the first run.
+std::map<std::string, std::unique_ptr<Desktop>> OpenDesktops(const std::vector<Program>& Programs,
+                                                             const PrivateHome& Home, const Options& Given)
+{
+    std::map<std::string, std::unique_ptr<Desktop>> Desktops;
+    for (const Program& P : Programs) {
+        if (Desktops.contains(P.Display)) continue;
+        if (P.Display != "x11") throw std::runtime_error("no such display: " + P.Display);
+        Desktops[P.Display] = std::make_unique<X11Desktop>(Home, Given.WindowManager);
+    }
+    return Desktops;
+}
+
+void WriteCsvHeader(std::ostream& Csv)
+{
+    Csv << "round,program,display,window_manager,ok,exec_map_ms,exec_drawn_ms,dialog_map_ms,dialog_drawn_ms,"
+           "vmhwm_dialog_kb,maxrss_kb,failure\n";
+}
+
+void WriteCsvLine(std::ostream& Csv, int Round, const Program& P, const Options& Given, const RunResult& R)
+{
+    Csv << Round << ',' << P.Label << ',' << P.Display << ',' << (Given.WindowManager ? "openbox" : "none")
+        << ',' << (R.Ok ? "ok" : "failed") << ',' << R.MainMapped << ',' << R.MainDrawn << ','
+        << R.DialogMapped << ',' << R.DialogDrawn << ',' << R.PeakKilobytes << ',' << R.MaxResidentKilobytes
+        << ',' << R.Failure << '\n';
+    Csv.flush();
+}
+
+int Measure(const Options& Given)
+{
+    const std::vector<Program> Programs = ReadPrograms(Given.Programs);
+    PrivateHome Home(Given.Home);
+    auto Desktops = OpenDesktops(Programs, Home, Given);
+    std::ofstream Csv;
+    if (!Given.Csv.empty()) {
+        Csv.open(Given.Csv);
+        WriteCsvHeader(Csv);
+    }
+    std::vector<std::string> Labels;
+    for (const Program& P : Programs) Labels.push_back(P.Label);
+    Summary Table(Labels);
+    const int Count = static_cast<int>(Programs.size());
+    for (int Round = 0; Round <= Given.Runs; ++Round) {
+        for (int I = 0; I < Count; ++I) {
+            const Program& P = Programs[(Round + I) % Count];
+            RunResult Result = MeasureRun(*Desktops[P.Display], P, Home, Given.Run);
+            if (!Result.Ok) std::cerr << "\n   " << P.Label << ": " << Result.Failure << "\n";
+            // Round 0 warms the caches up.
+            if (Round == 0) continue;
+            Table.Add(P.Label, Result);
+            if (Csv.is_open()) WriteCsvLine(Csv, Round, P, Given, Result);
+        }
+        std::cerr << "\r   "
+                  << (Round == 0 ? "warm-up round done"
+                                 : "round " + std::to_string(Round) + "/" + std::to_string(Given.Runs))
+                  << "        " << std::flush;
+    }
+    std::cerr << "\n";
+    std::cout << Given.Runs << " runs of each program, taking turns, window manager: "
+              << (Given.WindowManager ? "openbox" : "none") << "; median (min-max).\n\n";
+    Table.Print(std::cout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Measure(ReadOptions(argc, argv));
+    } catch (const std::exception& Failure) {
+        std::cerr << "measure-exchange: " << Failure.what() << "\n";
+        return 1;
+    }
+}
