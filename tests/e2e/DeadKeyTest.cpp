@@ -9,8 +9,6 @@
 
 #include <X11/keysym.h>
 
-#include <unistd.h>
-
 namespace {
 
 // Binds the keysyms to keycodes the server's keyboard leaves free, as a layout with dead keys
@@ -29,9 +27,8 @@ void BindToFreeKeycodes(::Display* Dpy, std::initializer_list<KeySym> Syms)
         }
     }
     XFree(Map);
+    // The program, started afterwards, reads the new map as it connects.
     XSync(Dpy, False);
-    // The clients take the new map from the MappingNotify the server sends them.
-    usleep(100000);
 }
 
 TEST(DeadKeys, TheFirstDeadKeyComposesAndSoDoTheNext)
@@ -57,11 +54,7 @@ TEST(DeadKeys, TheFirstDeadKeyComposesAndSoDoTheNext)
     ASSERT_NE(Box, None);
     const vcl::PixelBuffer Expected =
         e2e::RenderMessageBox("'\xC3\xA9\xC3\xBC' is not a valid integer value", vcl::MessageKind::Error);
-    vcl::PixelBuffer Seen;
-    for (int Try = 0; Try < 50 && Seen.Pixels != Expected.Pixels; ++Try) {
-        Seen = X.Pixels(Box);
-        if (Seen.Pixels != Expected.Pixels) usleep(20000);
-    }
+    const vcl::PixelBuffer Seen = X.WaitForPixels(Box, Expected);
     EXPECT_TRUE(Seen.Pixels == Expected.Pixels) << "the box does not name the composed text";
     X.Key("Return");
     EXPECT_TRUE(X.WaitForUnmapped(Box));

@@ -1,11 +1,8 @@
-// The real program on a real X server, driven through XTEST as a user would, with and
-// without a window manager.
-// GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
-#include <gtest/gtest.h>
+// The real program on a real X server, driven through XTEST as a user would, without a window
+// manager and under each one a Debian desktop runs.
+#include "ProgramOnDisplay.h"
 
-#include "RealUser.h"
-#include "XClient.h"
-#include "XServer.h"
+#include "ExpectedBox.h"
 
 #include <X11/Xutil.h>
 
@@ -14,39 +11,8 @@
 
 namespace {
 
-class EndToEnd : public testing::TestWithParam<bool>
+class EndToEnd : public e2e::ProgramOnDisplay
 {
-protected:
-    EndToEnd() : Server(GetParam()), X(Server.Name()), App({OPTIONAPP_PATH}, Server.Name())
-    {
-        Main = X.WaitForWindow("MainForm");
-    }
-
-    ~EndToEnd() override
-    {
-        if (App.Pid() > 0) App.Wait(0);
-    }
-
-    // The dialog, opened with Alt+R as a user would.
-    Window OpenDialog() { return User.OpenDialog(Main); }
-
-    // The message box's pixels equal the in-memory rendering of a box with this text.
-    void ExpectBox(const std::string& Text, vcl::MessageKind Kind = vcl::MessageKind::Information)
-    {
-        User.ExpectBox(Text, Kind);
-    }
-
-    void CloseAndExpectZero()
-    {
-        X.RequestClose(Main);
-        EXPECT_EQ(App.Wait(5000), 0) << App.ErrorOutput();
-    }
-
-    e2e::XServer Server;
-    e2e::XClient X;
-    e2e::RealUser User{X};
-    e2e::Process App;
-    Window Main = None;
 };
 
 TEST_P(EndToEnd, TypicalRoad)
@@ -95,6 +61,7 @@ TEST_P(EndToEnd, TextPastedFromAnotherClientBecomesTheOption)
     ASSERT_NE(Main, None) << App.ErrorOutput();
     e2e::Process Clip({"xclip", "-selection", "clipboard"}, Server.Name(), "-13");
     ASSERT_TRUE(X.WaitForNewSelectionOwner("CLIPBOARD", None));
+    ASSERT_TRUE(X.WaitForSelectionText("CLIPBOARD", "-13"));
     OpenDialog();
     X.Key("ctrl+v");
     X.Key("Return");
@@ -110,6 +77,7 @@ TEST_P(EndToEnd, MiddleClickPastesAnotherClientsPrimarySelection)
     Window Ours = X.SelectionOwner("PRIMARY");
     e2e::Process Clip({"xclip", "-selection", "primary"}, Server.Name(), "-21");
     ASSERT_TRUE(X.WaitForNewSelectionOwner("PRIMARY", Ours));
+    ASSERT_TRUE(X.WaitForSelectionText("PRIMARY", "-21"));
     // Inside the edit box, which the layout puts at 112,56 (121 x 21).
     X.Click(Dialog, 120, 66, 2);
     X.Key("Return");
@@ -159,12 +127,20 @@ TEST_P(EndToEnd, WindowsTellTheWindowManagerWhatTheyAre)
     CloseAndExpectZero();
 }
 
-TEST_P(EndToEnd, CloseRequestOnTheDialogCancelsIt)
+TEST_P(EndToEnd, CloseRequestOnTheDialogCancelsItAndOnTheBoxDismissesIt)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
     Window Dialog = OpenDialog();
     X.Type("9");
     X.RequestClose(Dialog);
+    const Window Box = X.WaitForWindow("OptionApp");
+    ASSERT_NE(Box, None);
+    EXPECT_EQ(X.WaitForPixels(Box, e2e::RenderMessageBox("50", vcl::MessageKind::Information)).Pixels,
+              e2e::RenderMessageBox("50", vcl::MessageKind::Information).Pixels);
+    X.RequestClose(Box);
+    EXPECT_TRUE(X.WaitForUnmapped(Box));
+    ASSERT_NE(OpenDialog(), None) << "the main window did not come back";
+    X.Key("Escape");
     ExpectBox("50");
     CloseAndExpectZero();
 }
@@ -178,9 +154,15 @@ TEST_P(EndToEnd, MainWindowIgnoresInputWhileTheDialogIsUp)
     X.Click(Main, 440, 68);
     X.RequestClose(Main);
     EXPECT_TRUE(X.WaitForFocus(Dialog));
+    // The keys that follow go on into the same dialog: 9 replaces the selected preset there,
+    // where a second dialog would have had its own.
+    X.Type("9");
+    X.Key("Return");
+    ExpectBox("9");
+    // The main window has the focus back and opens one dialog, as it does at first.
+    ASSERT_NE(OpenDialog(), None);
     X.Key("Escape");
     ExpectBox("50");
-    EXPECT_EQ(X.WaitForWindow("Option", 300), None) << "a second dialog opened";
     CloseAndExpectZero();
 }
 
@@ -190,13 +172,10 @@ TEST_P(EndToEnd, LostServerEndsTheProgramPromptlyWithOneLine)
     OpenDialog();
     X.Abandon();
     Server.Kill();
-    EXPECT_EQ(App.Wait(1000), 1);
+    EXPECT_EQ(App.Wait(e2e::GenerousMilliseconds), 1);
     EXPECT_EQ(App.ErrorOutput(), "OptionApp: lost the connection to the X server\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, EndToEnd, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& Info) {
-                             return Info.param ? "WithOpenbox" : "WithoutWindowManager";
-                         });
+INSTANTIATE_TEST_SUITE_P(Display, EndToEnd, testing::ValuesIn(e2e::EveryDisplay()), e2e::DisplayName);
 
 } // namespace

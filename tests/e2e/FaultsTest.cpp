@@ -59,12 +59,12 @@ TEST_F(Faults, DialogStaysUsableAndModalWhenTheWindowManagerIsKilledAndRestarted
     Server.KillWindowManager();
     Server.StartWindowManager();
     // The restarted manager frames the windows again, and the dialog has the focus back. The
-    // main window still takes no input: a click on Run Option and a close request do nothing.
+    // main window still takes no input: a click on Run Option and a close request do nothing,
+    // and the keys that follow them go on into the same dialog (42, where a new one gave 2).
     ASSERT_EQ(X.WaitForWindow("Option"), Dialog);
     EXPECT_TRUE(X.WaitForFocus(Dialog));
     X.Click(Main, 440, 68);
     X.RequestClose(Main);
-    EXPECT_EQ(X.WaitForWindow("OptionApp", 300), None) << "the main window took input under the dialog";
     ASSERT_TRUE(X.WaitForFocus(Dialog));
     ConfirmAndExpect("2", "42");
     ASSERT_NE(User.OpenDialog(Main), None);

@@ -5,8 +5,6 @@
 
 #include "ExpectedBox.h"
 
-#include <unistd.h>
-
 namespace e2e {
 
 Window RealUser::OpenDialog(Window Main)
@@ -22,6 +20,7 @@ Window RealUser::OpenDialog(Window Main)
         return None;
     }
     EXPECT_TRUE(FX.WaitForFocus(Dialog)) << "the dialog never had the focus";
+    EXPECT_TRUE(FX.WaitForActive(Dialog)) << "the window manager never made the dialog active";
     return Dialog;
 }
 
@@ -31,11 +30,7 @@ void RealUser::ExpectBox(const std::string& Text, vcl::MessageKind Kind)
     ASSERT_NE(Box, None) << "no message box for " << Text;
     ASSERT_TRUE(FX.WaitForFocus(Box));
     vcl::PixelBuffer Expected = RenderMessageBox(Text, Kind);
-    vcl::PixelBuffer Seen;
-    for (int Try = 0; Try < 50 && Seen.Pixels != Expected.Pixels; ++Try) {
-        Seen = FX.Pixels(Box);
-        if (Seen.Pixels != Expected.Pixels) usleep(20000);
-    }
+    const vcl::PixelBuffer Seen = FX.WaitForPixels(Box, Expected);
     EXPECT_EQ(Seen.Width, Expected.Width) << Text;
     EXPECT_EQ(Seen.Height, Expected.Height) << Text;
     EXPECT_TRUE(Seen.Pixels == Expected.Pixels) << "the box does not say " << Text;

@@ -47,10 +47,12 @@ void XClient::Sync()
     XSync(FDisplay, False);
 }
 
+// The client windows on the screen: those a window manager has taken into its care (it marks
+// them with WM_STATE, deep in its frames, which some name too), or without one the named
+// children of the root.
 std::vector<Window> XClient::ClientWindows()
 {
     std::vector<Window> Found;
-    Atom WmState = XInternAtom(FDisplay, "WM_STATE", False);
     auto Visit = [&](Window W, int Depth, auto& Self) -> void {
         Window Root, Parent, *Children = nullptr;
         unsigned Count = 0;
@@ -60,19 +62,22 @@ std::vector<Window> XClient::ClientWindows()
             if (!XGetWindowAttributes(FDisplay, Children[I], &Attributes) ||
                 Attributes.map_state != IsViewable)
                 continue;
-            XTextProperty Name;
-            bool Named = XGetWMName(FDisplay, Children[I], &Name) && Name.value;
-            if (Named) XFree(Name.value);
-            if (Named)
-                Found.push_back(Children[I]);
-            else if (Depth < 3)
-                Self(Children[I], Depth + 1, Self);
+            const bool Managed = !Property(Children[I], "WM_STATE", "WM_STATE").empty();
+            if (Managed || (Depth == 0 && HasName(Children[I]))) Found.push_back(Children[I]);
+            if (!Managed && Depth < 4) Self(Children[I], Depth + 1, Self);
         }
         if (Children) XFree(Children);
     };
-    (void)WmState;
     Visit(DefaultRootWindow(FDisplay), 0, Visit);
     return Found;
+}
+
+bool XClient::HasName(Window W)
+{
+    XTextProperty Name;
+    const bool Named = XGetWMName(FDisplay, W, &Name) && Name.value;
+    if (Named) XFree(Name.value);
+    return Named;
 }
 
 Window XClient::WaitForWindow(const std::string& Title, int Milliseconds)
@@ -106,6 +111,29 @@ bool XClient::WaitForNewSelectionOwner(const char* Selection, Window Previous, i
         Window Owner = SelectionOwner(Selection);
         return Owner != None && Owner != Previous;
     });
+}
+
+bool XClient::WaitForSelectionText(const char* Selection, const std::string& Text, int Milliseconds)
+{
+    const Window Into = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 1, 1, 0, 0, 0);
+    const Atom Which = XInternAtom(FDisplay, Selection, False);
+    const bool Served = Eventually(Milliseconds, [&] { return ConvertSelection(Into, Which, 1000) == Text; });
+    XDestroyWindow(FDisplay, Into);
+    return Served;
+}
+
+std::string XClient::ConvertSelection(Window Into, Atom Selection, int Milliseconds)
+{
+    const Atom Target = XInternAtom(FDisplay, "E2E_SELECTION", False);
+    XConvertSelection(FDisplay, Selection, XInternAtom(FDisplay, "UTF8_STRING", False), Target, Into,
+                      CurrentTime);
+    XFlush(FDisplay);
+    XEvent Reply;
+    const bool Answered = Eventually(Milliseconds, [&] {
+        return XCheckTypedWindowEvent(FDisplay, Into, SelectionNotify, &Reply) == True;
+    });
+    if (!Answered || Reply.xselection.property == None) return {};
+    return Property(Into, "E2E_SELECTION");
 }
 
 bool XClient::WaitForNoSelectionOwner(const char* Selection, int Milliseconds)
@@ -147,6 +175,16 @@ bool XClient::WaitForFocus(Window W, int Milliseconds)
             Inner = Parent;
         }
         return false;
+    });
+}
+
+bool XClient::WaitForActive(Window W, int Milliseconds)
+{
+    const Window Root = DefaultRootWindow(FDisplay);
+    if (Cardinals(Root, "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty()) return true;
+    return Eventually(Milliseconds, [&] {
+        const std::vector<long> Active = Cardinals(Root, "_NET_ACTIVE_WINDOW", "WINDOW");
+        return !Active.empty() && static_cast<Window>(Active[0]) == W;
     });
 }
 
@@ -274,6 +312,17 @@ vcl::PixelBuffer XClient::Pixels(Window W)
             Buffer.Row(Y)[X] = static_cast<std::uint32_t>(XGetPixel(Image, X, Y) & 0xFFFFFF);
     XDestroyImage(Image);
     return Buffer;
+}
+
+vcl::PixelBuffer XClient::WaitForPixels(Window W, const vcl::PixelBuffer& Expected, int Milliseconds)
+{
+    vcl::PixelBuffer Seen;
+    Eventually(Milliseconds, [&] {
+        Seen = Pixels(W);
+        return Seen.Width == Expected.Width && Seen.Height == Expected.Height &&
+               Seen.Pixels == Expected.Pixels;
+    });
+    return Seen;
 }
 
 } // namespace e2e

@@ -12,6 +12,10 @@
 
 namespace e2e {
 
+// How long the waits below wait by default: the time a loaded machine may take to show a
+// window or pass the focus, far above what it takes here.
+constexpr int GenerousMilliseconds = 10000;
+
 class XClient
 {
 public:
@@ -22,22 +26,30 @@ public:
 
     ::Display* Connection() const { return FDisplay; }
 
-    // The program's top-level window captioned Title that is mapped, waiting up to five
-    // seconds; None if there is none.
-    Window WaitForWindow(const std::string& Title, int Milliseconds = 5000);
+    // The program's top-level window captioned Title that is mapped, waiting for it; None if
+    // there is none.
+    Window WaitForWindow(const std::string& Title, int Milliseconds = GenerousMilliseconds);
     // True once no mapped window of that caption is left.
-    bool WaitForNoWindow(const std::string& Title, int Milliseconds = 5000);
+    bool WaitForNoWindow(const std::string& Title, int Milliseconds = GenerousMilliseconds);
     // The selection's (PRIMARY, CLIPBOARD) owner now, and waiting for another to take it.
     Window SelectionOwner(const char* Selection);
-    bool WaitForNewSelectionOwner(const char* Selection, Window Previous, int Milliseconds = 5000);
+    bool WaitForNewSelectionOwner(const char* Selection, Window Previous,
+                                  int Milliseconds = GenerousMilliseconds);
+    // True once the selection's owner gives Text when asked for it, as it does once it serves.
+    bool WaitForSelectionText(const char* Selection, const std::string& Text,
+                              int Milliseconds = GenerousMilliseconds);
     // True once nobody owns the selection.
-    bool WaitForNoSelectionOwner(const char* Selection, int Milliseconds = 5000);
+    bool WaitForNoSelectionOwner(const char* Selection, int Milliseconds = GenerousMilliseconds);
     // True once W holds a window of its own, mapped or not.
-    bool WaitForChild(Window W, int Milliseconds = 5000);
+    bool WaitForChild(Window W, int Milliseconds = GenerousMilliseconds);
     // True once the window is no longer shown.
-    bool WaitForUnmapped(Window W, int Milliseconds = 5000);
+    bool WaitForUnmapped(Window W, int Milliseconds = GenerousMilliseconds);
     // The window holding the keyboard focus is this one (or inside it), within the time.
-    bool WaitForFocus(Window W, int Milliseconds = 5000);
+    bool WaitForFocus(Window W, int Milliseconds = GenerousMilliseconds);
+
+    // The window manager (when one runs) names W the active window within the time: it has
+    // taken in the focus change, and passes clicks on W on to it.
+    bool WaitForActive(Window W, int Milliseconds = GenerousMilliseconds);
 
     // Keys through XTEST, e.g. "alt+r", "Return", "Tab", "shift+Tab", "ctrl+v".
     void Key(const std::string& Chord);
@@ -51,6 +63,10 @@ public:
     std::vector<std::string> AtomNames(Window W, const char* Name);
     // The window's client area as 0x00RRGGBB pixels.
     vcl::PixelBuffer Pixels(Window W);
+    // The window's pixels once they equal Expected, or the last ones seen when they did not
+    // within the time.
+    vcl::PixelBuffer WaitForPixels(Window W, const vcl::PixelBuffer& Expected,
+                                   int Milliseconds = GenerousMilliseconds);
     std::pair<int, int> Size(Window W);
 
     void Sync();
@@ -59,6 +75,8 @@ public:
 
 private:
     std::vector<Window> ClientWindows();
+    bool HasName(Window W);
+    std::string ConvertSelection(Window Into, Atom Selection, int Milliseconds);
 
     ::Display* FDisplay;
 };

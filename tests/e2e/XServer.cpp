@@ -1,5 +1,7 @@
 #include "XServer.h"
 
+#include "PrivateHome.h"
+
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
@@ -50,8 +53,9 @@ void Silence()
 
 } // namespace
 
-XServer::XServer(bool WithWindowManager)
+XServer::XServer(WindowManager Manager) : FManager(Manager)
 {
+    PrivateHome();
     int Pipe[2];
     if (pipe(Pipe) != 0) throw std::runtime_error("pipe");
     FServer = fork();
@@ -72,7 +76,7 @@ XServer::XServer(bool WithWindowManager)
     }
     close(Pipe[0]);
     FName = ":" + std::to_string(std::atoi(Number));
-    if (WithWindowManager) StartWindowManager();
+    if (FManager != WindowManager::Without) StartWindowManager();
 }
 
 void XServer::Kill()
@@ -80,6 +84,10 @@ void XServer::Kill()
     kill(FServer, SIGKILL);
     waitpid(FServer, nullptr, 0);
     FServer = -1;
+    // What a server ended normally removes itself.
+    const std::string Number = FName.substr(1);
+    unlink(("/tmp/.X" + Number + "-lock").c_str());
+    unlink(("/tmp/.X11-unix/X" + Number).c_str());
 }
 
 void XServer::KillWindowManager()
@@ -93,46 +101,79 @@ void XServer::KillWindowManager()
 XServer::~XServer()
 {
     Stop(FWindowManager);
+    Stop(FBus);
     Stop(FServer);
 }
 
 void XServer::StartWindowManager()
 {
-    // The window manager has taken the screen and manages new windows once it has published
-    // the work area, which openbox does at the end of its start-up; its check window comes
-    // earlier, before it handles map requests reliably. One that was killed left its work
-    // area behind, which goes first.
-    ::Display* Connection = XOpenDisplay(FName.c_str());
-    if (!Connection) throw std::runtime_error("cannot connect to " + FName);
-    Atom Check = XInternAtom(Connection, "_NET_WORKAREA", False);
-    XDeleteProperty(Connection, DefaultRootWindow(Connection), Check);
-    XSync(Connection, False);
+    std::vector<std::string> Environment = EnvironmentOf(FManager);
+    if (NeedsSessionBus(FManager)) Environment.push_back(SessionBus());
     FWindowManager = fork();
     if (FWindowManager == 0) {
-        close(ConnectionNumber(Connection));
         Silence();
         setenv("DISPLAY", FName.c_str(), 1);
-        ExecOrDie({"openbox"});
+        for (const std::string& Variable : Environment) putenv(const_cast<char*>(Variable.c_str()));
+        ExecOrDie(CommandOf(FManager));
     }
-    for (int I = 0; I < 500; ++I) {
-        Atom Type;
-        int Format;
-        unsigned long Count, After;
-        unsigned char* Data = nullptr;
-        XGetWindowProperty(Connection, DefaultRootWindow(Connection), Check, 0, 1, False, AnyPropertyType,
-                           &Type, &Format, &Count, &After, &Data);
-        if (Data) XFree(Data);
-        if (Count > 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    AwaitWindowManager();
+}
+
+std::string XServer::SessionBus()
+{
+    const std::filesystem::path Socket = PrivateHome() / ("bus" + FName.substr(1));
+    if (FBus <= 0) {
+        FBus = fork();
+        if (FBus == 0) {
+            Silence();
+            ExecOrDie({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                       "--address=unix:path=" + Socket.string()});
+        }
+        // It listens once its socket is there.
+        for (int Polls = 0; Polls < 3000 && !std::filesystem::exists(Socket); ++Polls)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "DBUS_SESSION_BUS_ADDRESS=unix:path=" + Socket.string();
+}
+
+void XServer::AwaitWindowManager()
+{
+    // A window manager announces itself before it handles map requests reliably (openbox
+    // drops a window mapped right after), and not all publish a work area (kwin never does):
+    // it is ready once it has taken a probe window into its care, which it tells by the
+    // probe's WM_STATE. A probe it let pass is followed by another.
+    ::Display* Connection = XOpenDisplay(FName.c_str());
+    if (!Connection) throw std::runtime_error("cannot connect to " + FName);
+    const Atom WmState = XInternAtom(Connection, "WM_STATE", False);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool Managed = false;
+    while (!Managed && std::chrono::steady_clock::now() < Deadline) {
+        const Window Probe =
+            XCreateSimpleWindow(Connection, DefaultRootWindow(Connection), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(Connection, Probe);
+        for (int Polls = 0; Polls < 200 && !Managed; ++Polls) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            Atom Type = None;
+            int Format;
+            unsigned long Count, After;
+            unsigned char* Data = nullptr;
+            XGetWindowProperty(Connection, Probe, WmState, 0, 2, False, WmState, &Type, &Format, &Count,
+                               &After, &Data);
+            if (Data) XFree(Data);
+            Managed = Count > 0;
+        }
+        XDestroyWindow(Connection, Probe);
+        XSync(Connection, False);
     }
     XCloseDisplay(Connection);
+    if (!Managed) throw std::runtime_error(NameOf(FManager) + " did not start managing windows");
 }
 
 Process::Process(const std::vector<std::string>& Command, const std::string& DisplayName,
                  const std::string& Input, const std::vector<std::string>& Environment)
 {
-    char Template[] = "/tmp/e2e-stderr-XXXXXX";
-    int ErrorFd = mkstemp(Template);
+    std::string Template = (PrivateHome() / "stderr-XXXXXX").string();
+    int ErrorFd = mkstemp(Template.data());
     FErrorFile = Template;
     int InputPipe[2];
     if (pipe(InputPipe) != 0) throw std::runtime_error("pipe");

@@ -1,6 +1,9 @@
 // A private X server (Xvfb) on a display number it picks itself, optionally with a window
-// manager (openbox), both stopped when the object goes.
+// manager, both stopped when the object goes. Everything they and the programs started on
+// them write goes to the test process's private home.
 #pragma once
+
+#include "WindowManagers.h"
 
 #include <string>
 #include <sys/types.h>
@@ -11,7 +14,12 @@ namespace e2e {
 class XServer
 {
 public:
-    explicit XServer(bool WithWindowManager);
+    explicit XServer(WindowManager Manager);
+    // With openbox, or with no window manager.
+    explicit XServer(bool WithWindowManager)
+        : XServer(WithWindowManager ? WindowManager::Openbox : WindowManager::Without)
+    {
+    }
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -20,14 +28,22 @@ public:
     const std::string& Name() const { return FName; }
     // Ends the server at once, as a crash would.
     void Kill();
-    // Ends the window manager at once, as a crash would; and starts one again.
+    // Ends the window manager at once, as a crash would; and starts it again, returning once
+    // it manages new windows.
     void KillWindowManager();
     void StartWindowManager();
 
 private:
+    void AwaitWindowManager();
+    // The private session bus, started once; "NAME=value" for the programs that use it.
+    std::string SessionBus();
+
+    WindowManager FManager;
     std::string FName;
     pid_t FServer = -1;
     pid_t FWindowManager = -1;
+    pid_t FBus = -1;
+    std::string FBusAddress;
 };
 
 // Starts a program with DISPLAY set, its output kept in a file; and waits for its end.
