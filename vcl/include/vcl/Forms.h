@@ -155,8 +155,11 @@ public:
 
     vcl::Display& Display() const { return *FDisplay; }
     // Runs Action after Delay, unless cancelled; the loop waits no longer than the next one.
+    // A timer of a control is held while the control's form is hidden (or it has none), and
+    // runs once the form shows again.
     using TimerId = unsigned;
-    TimerId SetTimer(std::chrono::milliseconds Delay, std::function<void()> Action);
+    TimerId SetTimer(std::chrono::milliseconds Delay, std::function<void()> Action,
+                     const TControl* Owner = nullptr);
     void KillTimer(TimerId Id);
 
 private:
@@ -169,7 +172,9 @@ private:
         TimerId Id;
         std::chrono::steady_clock::time_point Due;
         std::function<void()> Action;
+        const TControl* Owner;
     };
+    static bool Held(const Timer& T);
 
     std::unique_ptr<vcl::Display> FDisplay;
     AnsiString FExeName;
