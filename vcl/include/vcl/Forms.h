@@ -89,6 +89,9 @@ public:
     void InvalidateRect(const TRect& Area);
     // A control of this form is going away: it must no longer hold the focus or the mouse.
     void ControlRemoved(TControl* Control);
+    // A control of this form (or one of its parents) was disabled or hidden: the focus goes
+    // on to the next control in tab order, and the mouse is released.
+    void ControlDisabled(TControl* Control);
     // The form's pixels as last painted.
     const vcl::FormWindow* Window() const { return FWindow.get(); }
 
@@ -109,7 +112,10 @@ private:
     bool PressMnemonic(unsigned Letter);
     TButton* FindButton(bool TButton::*Role) const;
     void RouteMouse(const vcl::Event& Event);
-    std::vector<TWinControl*> TabList() const;
+    // Control, if it may take input now; otherwise null. All input passes here.
+    static TControl* InputTarget(TControl* Control);
+    // The controls in tab order; only those that can take the focus, unless told otherwise.
+    std::vector<TWinControl*> TabList(bool FocusableOnly = true) const;
 
     TBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
