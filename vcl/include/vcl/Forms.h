@@ -85,6 +85,7 @@ public:
 
     // Input from the display, and painting, driven by the application's loop.
     void DispatchEvent(const vcl::Event& Event);
+    // Paints what changed; a failure to paint goes to the application (PaintFailed).
     void PaintPending();
     void InvalidateRect(const TRect& Area);
     // A control of this form is going away: it must no longer hold the focus or the mouse.
@@ -107,6 +108,7 @@ private:
     void BringModalFormForward() const;
     void CreateWindow();
     void DestroyWindow();
+    void PaintDirty();
     void SetActive(bool Value);
     void RouteKey(WORD Key, TShiftState Shift, const std::string& Typed);
     bool PressMnemonic(unsigned Letter);
@@ -152,7 +154,12 @@ public:
 
     // Reports the exception being handled: an Exception through ShowException.
     void HandleException(TObject* Sender);
+    // In an error box; when no box can be shown, on standard error.
     void ShowException(const Exception& E);
+    // A form could not paint. The first failure is reported as a handler's exception is, once
+    // the loop is between events; later ones are not, so that painting which keeps failing
+    // (the error box's own included) brings up no more boxes.
+    void PaintFailed(const Exception& E);
 
     TForm* MainForm() const { return FMainForm; }
     AnsiString Title;
@@ -170,6 +177,7 @@ public:
 
 private:
     void PaintForms();
+    void ReportPaintFailure();
     void RunDueTimers();
     std::optional<std::chrono::milliseconds> TimeToNextTimer() const;
 
@@ -186,6 +194,8 @@ private:
     AnsiString FExeName;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    std::optional<AnsiString> FPaintFailure;
+    bool FPaintFailureReported = false;
     std::vector<Timer> FTimers;
     TimerId FNextTimer = 1;
     mutable std::unique_ptr<TIcon> FIcon;

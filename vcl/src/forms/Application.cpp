@@ -32,6 +32,7 @@ void TApplication::Run()
 void TApplication::HandleMessage()
 {
     PaintForms();
+    ReportPaintFailure();
     std::optional<vcl::Event> Event = FDisplay->NextEvent(TimeToNextTimer());
     try {
         RunDueTimers();
@@ -55,11 +56,6 @@ void TApplication::HandleException(TObject*)
     } catch (const Exception& E) {
         ShowException(E);
     }
-}
-
-void TApplication::ShowException(const Exception& E)
-{
-    vcl::ShowMessageBox(E.Message(), vcl::MessageKind::Error);
 }
 
 const TIcon& TApplication::Icon() const
