@@ -100,6 +100,43 @@ TEST_F(OptionFormTest, ShowModalEndsWithTheButtonsResults)
     }
 }
 
+// A dialog left hidden (as one of a command that failed after it closed) wakes nobody: its
+// caret stops blinking, and blinks again once the dialog shows again.
+TEST_F(OptionFormTest, HiddenDialogsTimersStopUntilItShowsAgain)
+{
+    TOptionForm Dialog(Application);
+    FDisplay->SetUser([&] {
+        FDisplay->PressKey(VK_ESCAPE);
+        return true;
+    });
+    ASSERT_EQ(Dialog.ShowModal(), mrCancel);
+    const bool Phase = Dialog.OptionEdit->CaretShown();
+    const auto End = FDisplay->Now() + std::chrono::seconds(10);
+    FDisplay->Wait(std::chrono::seconds(10));
+    // Each wake on a timer lets only part of the time pass.
+    int Steps = 0;
+    while (FDisplay->Now() < End) {
+        const auto Before = FDisplay->Now();
+        Application->HandleMessage();
+        Steps += FDisplay->Now() != Before;
+    }
+    EXPECT_EQ(Steps, 1) << "the hidden dialog woke the loop";
+    EXPECT_EQ(Dialog.OptionEdit->CaretShown(), Phase);
+
+    int Step = 0;
+    FDisplay->SetUser([&] {
+        if (Step++ == 0) {
+            EXPECT_TRUE(Dialog.OptionEdit->CaretShown());
+            FDisplay->Wait(std::chrono::milliseconds(530));
+        } else {
+            EXPECT_FALSE(Dialog.OptionEdit->CaretShown()) << "the caret does not blink again";
+            FDisplay->PressKey(VK_ESCAPE);
+        }
+        return true;
+    });
+    EXPECT_EQ(Dialog.ShowModal(), mrCancel);
+}
+
 TEST_F(OptionFormTest, DialogLayoutCarriesItsDesign)
 {
     TOptionForm Dialog(Application);

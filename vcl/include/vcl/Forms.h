@@ -85,10 +85,14 @@ public:
 
     // Input from the display, and painting, driven by the application's loop.
     void DispatchEvent(const vcl::Event& Event);
+    // Paints what changed; a failure to paint goes to the application (PaintFailed).
     void PaintPending();
     void InvalidateRect(const TRect& Area);
     // A control of this form is going away: it must no longer hold the focus or the mouse.
     void ControlRemoved(TControl* Control);
+    // A control of this form (or one of its parents) was disabled or hidden: the focus goes
+    // on to the next control in tab order, and the mouse is released.
+    void ControlDisabled(TControl* Control);
     // The form's pixels as last painted.
     const vcl::FormWindow* Window() const { return FWindow.get(); }
 
@@ -104,12 +108,16 @@ private:
     void BringModalFormForward() const;
     void CreateWindow();
     void DestroyWindow();
+    void PaintDirty();
     void SetActive(bool Value);
     void RouteKey(WORD Key, TShiftState Shift, const std::string& Typed);
     bool PressMnemonic(unsigned Letter);
     TButton* FindButton(bool TButton::*Role) const;
     void RouteMouse(const vcl::Event& Event);
-    std::vector<TWinControl*> TabList() const;
+    // Control, if it may take input now; otherwise null. All input passes here.
+    static TControl* InputTarget(TControl* Control);
+    // The controls in tab order; only those that can take the focus, unless told otherwise.
+    std::vector<TWinControl*> TabList(bool FocusableOnly = true) const;
 
     TBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -146,7 +154,12 @@ public:
 
     // Reports the exception being handled: an Exception through ShowException.
     void HandleException(TObject* Sender);
+    // In an error box; when no box can be shown, on standard error.
     void ShowException(const Exception& E);
+    // A form could not paint. The first failure is reported as a handler's exception is, once
+    // the loop is between events; later ones are not, so that painting which keeps failing
+    // (the error box's own included) brings up no more boxes.
+    void PaintFailed(const Exception& E);
 
     TForm* MainForm() const { return FMainForm; }
     AnsiString Title;
@@ -155,12 +168,16 @@ public:
 
     vcl::Display& Display() const { return *FDisplay; }
     // Runs Action after Delay, unless cancelled; the loop waits no longer than the next one.
+    // A timer of a control is held while the control's form is hidden (or it has none), and
+    // runs once the form shows again.
     using TimerId = unsigned;
-    TimerId SetTimer(std::chrono::milliseconds Delay, std::function<void()> Action);
+    TimerId SetTimer(std::chrono::milliseconds Delay, std::function<void()> Action,
+                     const TControl* Owner = nullptr);
     void KillTimer(TimerId Id);
 
 private:
     void PaintForms();
+    void ReportPaintFailure();
     void RunDueTimers();
     std::optional<std::chrono::milliseconds> TimeToNextTimer() const;
 
@@ -169,12 +186,16 @@ private:
         TimerId Id;
         std::chrono::steady_clock::time_point Due;
         std::function<void()> Action;
+        const TControl* Owner;
     };
+    static bool Held(const Timer& T);
 
     std::unique_ptr<vcl::Display> FDisplay;
     AnsiString FExeName;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    std::optional<AnsiString> FPaintFailure;
+    bool FPaintFailureReported = false;
     std::vector<Timer> FTimers;
     TimerId FNextTimer = 1;
     mutable std::unique_ptr<TIcon> FIcon;

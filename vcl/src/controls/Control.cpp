@@ -49,6 +49,7 @@ void TControl::SetVisible(bool Value)
     Invalidate();
     FVisible = Value;
     Invalidate();
+    if (TForm* Form = ParentForm(); !Value && Form && Form != this) Form->ControlDisabled(this);
 }
 
 void TControl::SetEnabled(bool Value)
@@ -56,6 +57,7 @@ void TControl::SetEnabled(bool Value)
     if (Value == FEnabled) return;
     FEnabled = Value;
     Invalidate();
+    if (TForm* Form = ParentForm(); !Value && Form && Form != this) Form->ControlDisabled(this);
 }
 
 bool TControl::Usable() const

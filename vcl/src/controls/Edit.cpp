@@ -130,13 +130,16 @@ void TEdit::RestartBlink()
 {
     StopBlink();
     FCaretOn = true;
-    FBlinkTimer = Application->SetTimer(BlinkInterval, [this] {
-        FBlinkTimer = 0;
-        bool On = !FCaretOn;
-        RestartBlink();
-        FCaretOn = On;
-        Invalidate();
-    });
+    FBlinkTimer = Application->SetTimer(
+        BlinkInterval,
+        [this] {
+            FBlinkTimer = 0;
+            bool On = !FCaretOn;
+            RestartBlink();
+            FCaretOn = On;
+            Invalidate();
+        },
+        this);
 }
 
 void TEdit::StopBlink()

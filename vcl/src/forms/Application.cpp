@@ -32,6 +32,7 @@ void TApplication::Run()
 void TApplication::HandleMessage()
 {
     PaintForms();
+    ReportPaintFailure();
     std::optional<vcl::Event> Event = FDisplay->NextEvent(TimeToNextTimer());
     try {
         RunDueTimers();
@@ -57,11 +58,6 @@ void TApplication::HandleException(TObject*)
     }
 }
 
-void TApplication::ShowException(const Exception& E)
-{
-    vcl::ShowMessageBox(E.Message(), vcl::MessageKind::Error);
-}
-
 const TIcon& TApplication::Icon() const
 {
     if (!FIcon) {
@@ -80,11 +76,19 @@ void TApplication::PaintForms()
     for (int I = 0; I < Screen->FormCount(); ++I) Screen->Forms(I)->PaintPending();
 }
 
-TApplication::TimerId TApplication::SetTimer(std::chrono::milliseconds Delay, std::function<void()> Action)
+TApplication::TimerId TApplication::SetTimer(std::chrono::milliseconds Delay, std::function<void()> Action,
+                                             const TControl* Owner)
 {
     TimerId Id = FNextTimer++;
-    FTimers.push_back({Id, FDisplay->Now() + Delay, std::move(Action)});
+    FTimers.push_back({Id, FDisplay->Now() + Delay, std::move(Action), Owner});
     return Id;
+}
+
+bool TApplication::Held(const Timer& T)
+{
+    if (!T.Owner) return false;
+    const TForm* Form = T.Owner->ParentForm();
+    return !Form || !Form->Visible();
 }
 
 void TApplication::KillTimer(TimerId Id)
@@ -94,10 +98,11 @@ void TApplication::KillTimer(TimerId Id)
 
 std::optional<std::chrono::milliseconds> TApplication::TimeToNextTimer() const
 {
-    if (FTimers.empty()) return std::nullopt;
-    auto Next = std::min_element(FTimers.begin(), FTimers.end(),
-                                 [](const Timer& A, const Timer& B) { return A.Due < B.Due; });
-    auto Left = std::chrono::ceil<std::chrono::milliseconds>(Next->Due - FDisplay->Now());
+    std::optional<std::chrono::steady_clock::time_point> Next;
+    for (const Timer& T : FTimers)
+        if (!Held(T) && (!Next || T.Due < *Next)) Next = T.Due;
+    if (!Next) return std::nullopt;
+    auto Left = std::chrono::ceil<std::chrono::milliseconds>(*Next - FDisplay->Now());
     return std::max(Left, std::chrono::milliseconds(0));
 }
 
@@ -106,7 +111,7 @@ void TApplication::RunDueTimers()
     auto Now = FDisplay->Now();
     std::vector<Timer> Due;
     for (auto It = FTimers.begin(); It != FTimers.end();) {
-        if (It->Due <= Now) {
+        if (It->Due <= Now && !Held(*It)) {
             Due.push_back(std::move(*It));
             It = FTimers.erase(It);
         } else {

@@ -211,10 +211,10 @@ void TForm::FocusControl(TWinControl* Control, bool Keyboard)
     if (Control) Control->DoEnter(Keyboard);
 }
 
-std::vector<TWinControl*> TForm::TabList() const
+std::vector<TWinControl*> TForm::TabList(bool FocusableOnly) const
 {
     std::vector<TWinControl*> List;
-    auto Collect = [&List](const TWinControl& Container, auto& Self) -> void {
+    auto Collect = [&List, FocusableOnly](const TWinControl& Container, auto& Self) -> void {
         std::vector<TWinControl*> Children;
         for (int I = 0; I < Container.ControlCount(); ++I)
             if (auto* Child = dynamic_cast<TWinControl*>(Container.Controls(I))) Children.push_back(Child);
@@ -222,7 +222,7 @@ std::vector<TWinControl*> TForm::TabList() const
             return static_cast<unsigned>(A->TabOrder()) < static_cast<unsigned>(B->TabOrder());
         });
         for (TWinControl* Child : Children) {
-            if (Child->CanFocus()) List.push_back(Child);
+            if (!FocusableOnly || Child->CanFocus()) List.push_back(Child);
             Self(*Child, Self);
         }
     };

@@ -71,7 +71,7 @@ void TForm::DispatchEvent(const vcl::Event& E)
         RouteKey(static_cast<WORD>(E.Key), ShiftOf(E.Modifiers), E.Text);
         return;
     case Kind::Text:
-        if (FActiveControl) FActiveControl->TextInput(E.Text);
+        if (TControl* Focus = InputTarget(FActiveControl)) Focus->TextInput(E.Text);
         return;
     case Kind::Close:
         Close();
@@ -101,9 +101,10 @@ void TForm::RouteKey(WORD Key, TShiftState Shift, const std::string& Typed)
         return;
     }
     if (Key == VK_TAB && !Ctrl) return SelectNext(!Shift.Contains(ssShift));
-    if (FActiveControl && FActiveControl->KeyDown(Key, Shift)) return;
+    TControl* Focus = InputTarget(FActiveControl);
+    if (Focus && Focus->KeyDown(Key, Shift)) return;
     if (Key == VK_RETURN && !Ctrl) {
-        auto* Button = dynamic_cast<TButton*>(FActiveControl);
+        auto* Button = dynamic_cast<TButton*>(Focus);
         if (!Button) Button = FindButton(&TButton::Default);
         if (Button) Button->Click();
         return;
@@ -113,7 +114,7 @@ void TForm::RouteKey(WORD Key, TShiftState Shift, const std::string& Typed)
         return;
     }
     if (Typed.empty() || Ctrl) return;
-    if (FActiveControl && FActiveControl->TextInput(Typed)) return;
+    if (Focus && Focus->TextInput(Typed)) return;
     PressMnemonic(Key);
 }
 
@@ -142,7 +143,9 @@ TButton* TForm::FindButton(bool TButton::*Role) const
 void TForm::RouteMouse(const vcl::Event& E)
 {
     using Kind = vcl::Event::Kind;
-    TControl* Target = FCapture ? FCapture : ControlAt({E.X, E.Y});
+    TControl* Target = InputTarget(FCapture ? FCapture : ControlAt({E.X, E.Y}));
+    // Released first: the click it may cause can run a nested modal loop.
+    if (E.Type == Kind::MouseUp) FCapture = nullptr;
     if (!Target) return;
     TPoint Origin = Target->FormOrigin();
     int X = E.X - Origin.X;
@@ -150,7 +153,6 @@ void TForm::RouteMouse(const vcl::Event& E)
     TShiftState Shift = ShiftOf(E.Modifiers);
     switch (E.Type) {
     case Kind::MouseDown:
-        if (!Target->Usable()) return;
         if (auto* Focusable = dynamic_cast<TWinControl*>(Target); Focusable && Focusable->CanFocus())
             FocusControl(Focusable, false);
         FCapture = Target;
@@ -160,8 +162,6 @@ void TForm::RouteMouse(const vcl::Event& E)
         Target->MouseMove(Shift, X, Y);
         return;
     case Kind::MouseUp:
-        // Released first: the click it may cause can run a nested modal loop.
-        FCapture = nullptr;
         Target->MouseUp(ButtonOf(E.Button), Shift, X, Y);
         return;
     default:

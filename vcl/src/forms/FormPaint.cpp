@@ -30,6 +30,15 @@ void TForm::InvalidateRect(const TRect& Area)
 
 void TForm::PaintPending()
 {
+    try {
+        PaintDirty();
+    } catch (const Exception& E) {
+        Application->PaintFailed(E);
+    }
+}
+
+void TForm::PaintDirty()
+{
     if (!FWindow || !Visible() || FWindow->Dirty.IsEmpty()) return;
     TRect Area = FWindow->Dirty;
     FWindow->Dirty = {};
