@@ -11,6 +11,9 @@ class TCanvas;
 class TButton;
 class TWinControl;
 class TForm;
+namespace vcl {
+struct Composition;
+} // namespace vcl
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
@@ -150,7 +153,11 @@ public:
     virtual void DoEnter(bool Keyboard);
     virtual void DoExit();
 
-    // The ImeName a layout gives is kept as data; the display's own input method serves.
+    // The input method's pre-edit while the control has the focus; an empty one ends it.
+    virtual void CompositionChanged(const vcl::Composition&) {}
+
+    // A layout's ImeName asks for an input method while the control has the focus; the
+    // user's own serves for any name.
     AnsiString ImeName;
 
     static const vcl::PropertyTable& ClassProperties();

@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace vcl {
+class EditComposition;
 class EditText;
 class TextColumns;
 } // namespace vcl
@@ -86,6 +87,8 @@ public:
     void DoEnter(bool Keyboard) override;
     void DoExit() override;
     void Paint(TCanvas& Canvas) override;
+    // The pre-edit shows at the caret; Enter and Esc then belong to the input method.
+    void CompositionChanged(const vcl::Composition& Preedit) override;
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
@@ -110,8 +113,12 @@ private:
     // click pastes.
     void OfferSelection();
     void PastePrimary(int At);
+    // The caret's byte in the text as it shows, with the pre-edit; tells the display there.
+    std::size_t ShownCaret() const;
+    void TellCaret();
 
     std::unique_ptr<vcl::EditText> FModel;
+    std::unique_ptr<vcl::EditComposition> FComposition;
     std::unique_ptr<vcl::TextColumns> FColumns;
     int FScroll = 0;
     bool FSelecting = false;

@@ -47,12 +47,26 @@ enum : unsigned
     ModAlt = 4
 };
 
+// What an input method is composing, shown at the caret until it commits or cancels it: the
+// pre-edit text, the caret inside it, and the segment it is converting now (Segment Start ==
+// End: none), all as byte offsets into Text. An empty Text is no composition.
+struct Composition
+{
+    std::string Text;
+    std::size_t Caret = 0;
+    std::size_t SegmentStart = 0;
+    std::size_t SegmentEnd = 0;
+
+    friend bool operator==(const Composition&, const Composition&) = default;
+};
+
 struct Event
 {
     enum class Kind
     {
         Key,       // a key pressed: Key holds the virtual key code, Text what it types (if any)
         Text,      // text committed by an input method, no key attached
+        Compose,   // the input method's pre-edit changed: see Preedit
         MouseDown, // X, Y in client coordinates; Button 1 left, 2 middle, 3 right; Clicks 1 or 2
         MouseUp,
         MouseMove,
@@ -75,6 +89,7 @@ struct Event
     int Width = 0;
     int Height = 0;
     TRect Area;
+    Composition Preedit;
 };
 
 class Display
@@ -104,6 +119,13 @@ public:
     virtual void SetPrimaryText(const std::string&) {}
     virtual std::optional<std::string> PrimaryText() { return std::nullopt; }
     virtual void Beep() = 0;
+
+    // Where the caret of the focused text box is (client coordinates), so that an input
+    // method puts its pre-edit or candidate window there. Displays without one ignore it.
+    virtual void SetTextInputCaret(SurfaceId, const TRect&) {}
+    // Turns the user's input method on for the surface while a box that asks for one has the
+    // focus (On), or puts it back as the user had it (not On).
+    virtual void SetInputMethodWanted(SurfaceId, bool) {}
 
     virtual TSize ScreenSize() const = 0;
     virtual int PixelsPerInch() const = 0;

@@ -1,7 +1,9 @@
 #include "backends/Display.h"
 #include "classes/PropertyTable.h"
+#include "controls/EditComposition.h"
 #include "controls/EditText.h"
 #include "controls/TextColumns.h"
+#include "forms/FormWindow.h"
 #include "graphics/Canvas.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -10,7 +12,7 @@
 
 TEdit::TEdit(TComponent* AOwner)
     : TWinControl(AOwner), FModel(std::make_unique<vcl::EditText>()),
-      FColumns(std::make_unique<vcl::TextColumns>())
+      FComposition(std::make_unique<vcl::EditComposition>()), FColumns(std::make_unique<vcl::TextColumns>())
 {
     SetTabStop(true);
     SetColor(clWindow);
@@ -109,7 +111,10 @@ void TEdit::Edited()
     OfferSelection();
     ScrollToCaret();
     // The caret blinks while the box is its form's focus; it shows while the form is active.
-    if (TForm* Form = ParentForm(); Form && Form->ActiveControl() == this) RestartBlink();
+    if (TForm* Form = ParentForm(); Form && Form->ActiveControl() == this) {
+        RestartBlink();
+        TellCaret();
+    }
     Invalidate();
 }
 
@@ -151,15 +156,23 @@ void TEdit::StopBlink()
 
 const vcl::TextColumns& TEdit::Columns() const
 {
-    FColumns->Measure(Font(), FModel->Text());
+    if (FComposition->Active())
+        FColumns->Measure(Font(), FComposition->Shown(FModel->Text(), FModel->Caret()));
+    else
+        FColumns->Measure(Font(), FModel->Text());
     return *FColumns;
+}
+
+std::size_t TEdit::ShownCaret() const
+{
+    return FModel->Caret() + (FComposition->Active() ? FComposition->Current().Caret : 0);
 }
 
 void TEdit::ScrollToCaret()
 {
     const vcl::TextColumns& Measured = Columns();
     int Room = std::max(TextArea().Width() - 1, 1);
-    int Caret = Measured.XOf(FModel->Caret());
+    int Caret = Measured.XOf(ShownCaret());
     if (Caret - FScroll > Room) FScroll = Caret - Room;
     if (Caret < FScroll) FScroll = Caret;
     FScroll = std::clamp(FScroll, 0, std::max(Measured.Width() - Room, 0));
@@ -179,7 +192,9 @@ void TEdit::Paint(TCanvas& Canvas)
     Canvas.FillRect(Box.Inflate(-Border, -Border), Enabled() ? Color() : clBtnFace);
     vcl::ChildPaintScope Scope(Canvas, TextArea());
     const vcl::TextColumns& Measured = Columns();
-    const std::string_view Current = FModel->Text();
+    const std::string ComposedText =
+        FComposition->Active() ? FComposition->Shown(FModel->Text(), FModel->Caret()) : std::string();
+    const std::string_view Current = FComposition->Active() ? std::string_view(ComposedText) : FModel->Text();
     const int Height = Canvas.TextHeight();
     const int Y = (TextArea().Height() - Height) / 2;
     // Named, not bound: lambdas may not capture structured bindings on every compiler used here.
@@ -198,8 +213,9 @@ void TEdit::Paint(TCanvas& Canvas)
         Canvas.FillRect({XOf(FModel->SelStart()), Y, XOf(FModel->SelEnd()), Y + Height}, clHighlight);
         DrawRun(FModel->SelStart(), FModel->SelEnd(), clHighlightText);
     }
+    if (FComposition->Active()) FComposition->Paint(Canvas, XOf, FModel->Caret(), Y, Height);
     if (HasFocus && FCaretOn) {
-        int X = XOf(FModel->Caret());
+        int X = XOf(ShownCaret());
         Canvas.Line(X, Y, X, Y + Height, clWindowText);
     }
 }
@@ -209,6 +225,7 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
     vcl::EditText& M = *FModel;
     const bool Ctrl = Shift.Contains(ssCtrl);
     const bool Extend = Shift.Contains(ssShift);
+    if (FComposition->Active() && (Key == VK_RETURN || Key == VK_ESCAPE)) return true;
     switch (Key) {
     case VK_LEFT:
         if (M.HasSelection() && !Extend && !Ctrl)
@@ -292,10 +309,42 @@ void TEdit::MouseUp(TMouseButton Button, TShiftState, int, int)
     if (Button == mbLeft) FSelecting = false;
 }
 
+void TEdit::CompositionChanged(const vcl::Composition& Preedit)
+{
+    const bool Starting = !FComposition->Active();
+    if (!FComposition->Set(Preedit)) return;
+    // The pre-edit takes the selection's place, as typing would.
+    if (Starting && FModel->HasSelection()) FModel->ReplaceSelection({});
+    Edited();
+}
+
+void TEdit::TellCaret()
+{
+    const TForm* Form = ParentForm();
+    if (!Form || !Form->Window()) return;
+    const TPoint Origin = FormOrigin();
+    const TRect Area = TextArea();
+    const int X = Origin.X + Area.Left + Columns().XOf(ShownCaret()) - FScroll;
+    Application->Display().SetTextInputCaret(Form->Window()->Surface,
+                                             {X, Origin.Y + Area.Top, X + 1, Origin.Y + Area.Bottom});
+}
+
+namespace {
+// A box whose layout names an input method has the user's own switched on while it has the
+// focus; any other leaves it as the user set it.
+void WantInputMethod(const TEdit& Box, bool On)
+{
+    const TForm* Form = Box.ParentForm();
+    if (Form && Form->Window() && !Box.ImeName.empty())
+        Application->Display().SetInputMethodWanted(Form->Window()->Surface, On);
+}
+} // namespace
+
 void TEdit::DoEnter(bool Keyboard)
 {
     if (Keyboard) FModel->SelectAll();
     TWinControl::DoEnter(Keyboard);
+    WantInputMethod(*this, true);
     Edited();
 }
 
@@ -303,7 +352,10 @@ void TEdit::DoExit()
 {
     FSelecting = false;
     StopBlink();
+    FComposition->Clear();
+    WantInputMethod(*this, false);
     TWinControl::DoExit();
+    Invalidate();
 }
 
 const vcl::PropertyTable& TEdit::ClassProperties()

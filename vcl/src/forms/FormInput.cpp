@@ -73,6 +73,9 @@ void TForm::DispatchEvent(const vcl::Event& E)
     case Kind::Text:
         if (TControl* Focus = InputTarget(FActiveControl)) Focus->TextInput(E.Text);
         return;
+    case Kind::Compose:
+        if (FActiveControl) FActiveControl->CompositionChanged(E.Preedit);
+        return;
     case Kind::Close:
         Close();
         return;

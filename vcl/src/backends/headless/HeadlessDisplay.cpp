@@ -132,6 +132,11 @@ void HeadlessDisplay::Commit(const std::string& Utf8)
     if (FFocused != NoSurface) Post({.Type = Event::Kind::Text, .Surface = FFocused, .Text = Utf8});
 }
 
+void HeadlessDisplay::Compose(const Composition& Preedit)
+{
+    if (FFocused != NoSurface) Post({.Type = Event::Kind::Compose, .Surface = FFocused, .Preedit = Preedit});
+}
+
 void HeadlessDisplay::MouseDown(SurfaceId Id, int X, int Y, int Button, int Clicks, unsigned Modifiers)
 {
     Post({.Type = Event::Kind::MouseDown,

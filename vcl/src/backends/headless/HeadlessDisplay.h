@@ -63,6 +63,8 @@ public:
     void Type(std::string_view Utf8);
     // Text committed by an input method, without a key.
     void Commit(const std::string& Utf8);
+    // An input method's pre-edit, shown until a Commit or an empty one ends it.
+    void Compose(const Composition& Preedit);
     void MouseDown(SurfaceId Id, int X, int Y, int Button = 1, int Clicks = 1, unsigned Modifiers = 0);
     void MouseMove(SurfaceId Id, int X, int Y, unsigned Modifiers = 0);
     void MouseUp(SurfaceId Id, int X, int Y, int Button = 1, unsigned Modifiers = 0);
@@ -82,9 +84,15 @@ public:
     // Visible surfaces, bottom to top.
     std::vector<SurfaceId> VisibleSurfaces() const;
 
+    void SetTextInputCaret(SurfaceId, const TRect& Caret) override { TextInputCaret = Caret; }
+    void SetInputMethodWanted(SurfaceId, bool On) override { InputMethodWanted = On; }
+
     std::string Clipboard;
     std::string Primary;
     int Beeps = 0;
+    // What the program last told an input method: where the caret is, whether it is wanted.
+    TRect TextInputCaret;
+    bool InputMethodWanted = false;
 
 private:
     void Post(Event E);
