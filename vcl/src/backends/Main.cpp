@@ -1,6 +1,6 @@
-// The process's entry point: the program runs on the X display, or says in one line why it
-// cannot. Command-line arguments have no part in it.
-#include "backends/x11/X11Display.h"
+// The process's entry point: the program runs on the display the chooser finds, or says in
+// one line why it cannot. Command-line arguments have no part in it.
+#include "backends/DisplayChooser.h"
 #include "forms/Program.h"
 #include "vcl/System.h"
 
@@ -22,7 +22,7 @@ int main()
     mallopt(M_TRIM_THRESHOLD, 2 * MallocKeepsBelow);
     std::unique_ptr<vcl::Display> Connection;
     try {
-        Connection = std::make_unique<vcl::X11Display>();
+        Connection = vcl::OpenDisplay();
     } catch (const Exception& E) {
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, E.what());
         return 1;

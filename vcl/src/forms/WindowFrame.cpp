@@ -1,0 +1,214 @@
+#include "forms/WindowFrame.h"
+
+#include "graphics/Canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vcl {
+namespace {
+
+// The classic caption bar's parts at 96 pixels per inch: the bar leaves one line of face
+// below it, boxes are 16 x 14 two pixels in from the bar's right end, the close box stands
+// two pixels apart from the others, the icon is 16 x 16.
+constexpr int BarHeight = 18;
+constexpr int BoxWidth = 16;
+constexpr int BoxHeight = 14;
+constexpr int BoxInset = 2;
+constexpr int IconSide = 16;
+constexpr int CaptionGap = 2;
+constexpr int CornerLength = 16;
+constexpr int CaptionFontHeight = -11;
+
+struct FrameGeometry
+{
+    FrameMetrics Metrics;
+    TRect Bar;
+    TRect SystemMenu;
+    TRect Minimize;
+    TRect Maximize;
+    TRect Close;
+};
+
+FrameGeometry GeometryOf(const SurfaceSpec& Look, int Scale, TSize Window)
+{
+    FrameGeometry G;
+    G.Metrics = FrameOfSurface(Look, Scale);
+    const int Edge = G.Metrics.Left;
+    G.Bar = {Edge, Edge, Window.cx - Edge, Edge + BarHeight * Scale};
+    const int BoxTop = G.Bar.Top + BoxInset * Scale;
+    int Right = G.Bar.Right - BoxInset * Scale;
+    if (Look.CloseBox) {
+        G.Close = {Right - BoxWidth * Scale, BoxTop, Right, BoxTop + BoxHeight * Scale};
+        Right = G.Close.Left - BoxInset * Scale;
+    }
+    if (Look.MaximizeBox || Look.MinimizeBox) {
+        G.Maximize = {Right - BoxWidth * Scale, BoxTop, Right, BoxTop + BoxHeight * Scale};
+        G.Minimize = G.Maximize.Offset(-BoxWidth * Scale, 0);
+    }
+    if (Look.CloseBox && !Look.Dialog)
+        G.SystemMenu = Bounds(G.Bar.Left + Scale, G.Bar.Top + Scale, IconSide * Scale, IconSide * Scale);
+    return G;
+}
+
+void FillScaled(TCanvas& Canvas, const TRect& Box, int X, int Y, int W, int H, int Scale, TColor Color)
+{
+    Canvas.FillRect(Bounds(Box.Left + X * Scale, Box.Top + Y * Scale, W * Scale, H * Scale), Color);
+}
+
+// Two rings of Scale-pixel lines: the classic raised edge of buttons and frames.
+void RaisedEdge(TCanvas& Canvas, const TRect& R, int Scale)
+{
+    const TColor Rings[2][2] = {{clBtnFace, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}};
+    TRect Ring = R;
+    for (const auto& [Light, Dark] : Rings) {
+        Canvas.FillRect({Ring.Left, Ring.Top, Ring.Right, Ring.Top + Scale}, Light);
+        Canvas.FillRect({Ring.Left, Ring.Top, Ring.Left + Scale, Ring.Bottom}, Light);
+        Canvas.FillRect({Ring.Left, Ring.Bottom - Scale, Ring.Right, Ring.Bottom}, Dark);
+        Canvas.FillRect({Ring.Right - Scale, Ring.Top, Ring.Right, Ring.Bottom}, Dark);
+        Ring = Ring.Inflate(-Scale, -Scale);
+    }
+}
+
+void PaintBox(TCanvas& Canvas, const TRect& Box, FramePart Kind, int Scale, bool Enabled)
+{
+    Canvas.FillRect(Box, clBtnFace);
+    RaisedEdge(Canvas, Box, Scale);
+    const TColor Ink = Enabled ? clBlack : clBtnShadow;
+    switch (Kind) {
+    case FramePart::Close:
+        for (int Step = 0; Step < 7; ++Step) {
+            FillScaled(Canvas, Box, 4 + Step, 3 + Step, 2, 1, Scale, Ink);
+            FillScaled(Canvas, Box, 10 - Step, 3 + Step, 2, 1, Scale, Ink);
+        }
+        break;
+    case FramePart::Maximize:
+        FillScaled(Canvas, Box, 3, 2, 9, 2, Scale, Ink);
+        FillScaled(Canvas, Box, 3, 2, 1, 9, Scale, Ink);
+        FillScaled(Canvas, Box, 11, 2, 1, 9, Scale, Ink);
+        FillScaled(Canvas, Box, 3, 10, 9, 1, Scale, Ink);
+        break;
+    default:
+        FillScaled(Canvas, Box, 4, 9, 6, 2, Scale, Ink);
+        break;
+    }
+}
+
+std::uint32_t BlendOver(std::uint32_t Under, std::uint32_t Argb)
+{
+    const unsigned Alpha = Argb >> 24;
+    std::uint32_t Result = 0;
+    for (unsigned Shift = 0; Shift <= 16; Shift += 8) {
+        const unsigned Below = (Under >> Shift) & 0xFF;
+        const unsigned Above = (Argb >> Shift) & 0xFF;
+        Result |= ((Below * (255 - Alpha) + Above * Alpha + 127) / 255) << Shift;
+    }
+    return Result;
+}
+
+// The icon shrunk to Box by taking the nearest source pixel, over what is painted there.
+void PaintIcon(PixelBuffer& Window, const IconImage& Icon, const TRect& Box)
+{
+    if (Icon.Width <= 0 || Icon.Height <= 0) return;
+    for (int Y = Box.Top; Y < Box.Bottom; ++Y)
+        for (int X = Box.Left; X < Box.Right; ++X) {
+            const int SourceX = (X - Box.Left) * Icon.Width / Box.Width();
+            const int SourceY = (Y - Box.Top) * Icon.Height / Box.Height();
+            std::uint32_t& Pixel = Window.Row(Y)[X];
+            Pixel = BlendOver(Pixel, Icon.Argb[static_cast<std::size_t>(SourceY * Icon.Width + SourceX)]);
+        }
+}
+
+void PaintCaptionBar(TCanvas& Canvas, const SurfaceSpec& Look, const FrameGeometry& G, int Scale, bool Active)
+{
+    Canvas.FillRect(G.Bar, Active ? clActiveCaption : clInactiveCaption);
+    if (!G.SystemMenu.IsEmpty() && Look.Icon) PaintIcon(Canvas.Buffer(), *Look.Icon, G.SystemMenu);
+    const int TextLeft = (G.SystemMenu.IsEmpty() ? G.Bar.Left : G.SystemMenu.Right) + CaptionGap * Scale;
+    int TextRight = G.Bar.Right - CaptionGap * Scale;
+    for (const TRect* Box : {&G.Minimize, &G.Close})
+        if (!Box->IsEmpty()) TextRight = std::min(TextRight, Box->Left - CaptionGap * Scale);
+    Canvas.Font.Height = CaptionFontHeight * Scale;
+    Canvas.Font.PixelsPerInch = 96 * Scale;
+    Canvas.Font.Style = TFontStyles{fsBold};
+    Canvas.SetClipRect({TextLeft, G.Bar.Top, std::max(TextLeft, TextRight), G.Bar.Bottom});
+    const int TextTop = G.Bar.Top + (G.Bar.Height() - Canvas.TextHeight()) / 2;
+    Canvas.TextOut(TextLeft, TextTop, Look.Caption, Active ? clCaptionText : clInactiveCaptionText);
+    Canvas.SetClipRect({0, 0, Canvas.Buffer().Width, Canvas.Buffer().Height});
+    if (!G.Close.IsEmpty()) PaintBox(Canvas, G.Close, FramePart::Close, Scale, true);
+    if (!G.Maximize.IsEmpty()) {
+        PaintBox(Canvas, G.Maximize, FramePart::Maximize, Scale, Look.MaximizeBox);
+        PaintBox(Canvas, G.Minimize, FramePart::Minimize, Scale, Look.MinimizeBox);
+    }
+}
+
+FramePart EdgeAt(const FrameGeometry& G, TSize Window, TPoint At, int Scale)
+{
+    const int Corner = CornerLength * Scale;
+    const bool Left = At.X < G.Metrics.Left, Right = At.X >= Window.cx - G.Metrics.Right;
+    const bool Top = At.Y < G.Metrics.Left, Bottom = At.Y >= Window.cy - G.Metrics.Bottom;
+    const bool NearLeft = At.X < Corner, NearRight = At.X >= Window.cx - Corner;
+    const bool NearTop = At.Y < Corner, NearBottom = At.Y >= Window.cy - Corner;
+    if ((Top && NearLeft) || (Left && NearTop)) return FramePart::TopLeft;
+    if ((Top && NearRight) || (Right && NearTop)) return FramePart::TopRight;
+    if ((Bottom && NearLeft) || (Left && NearBottom)) return FramePart::BottomLeft;
+    if ((Bottom && NearRight) || (Right && NearBottom)) return FramePart::BottomRight;
+    if (Left) return FramePart::Left;
+    if (Right) return FramePart::Right;
+    if (Top) return FramePart::Top;
+    return FramePart::Bottom;
+}
+
+} // namespace
+
+FrameMetrics FrameOfSurface(const SurfaceSpec& Look, int Scale)
+{
+    FrameMetrics M = FrameFor(Look.Sizeable ? bsSizeable : bsDialog);
+    return {M.Left * Scale, M.Top * Scale, M.Right * Scale, M.Bottom * Scale};
+}
+
+FramePart HitFrame(const SurfaceSpec& Look, int Scale, TSize Window, TPoint At)
+{
+    const FrameGeometry G = GeometryOf(Look, Scale, Window);
+    const TRect Client{G.Metrics.Left, G.Metrics.Top, Window.cx - G.Metrics.Right,
+                       Window.cy - G.Metrics.Bottom};
+    if (Client.Contains(At)) return FramePart::Client;
+    const std::pair<const TRect&, FramePart> Boxes[] = {{G.Close, FramePart::Close},
+                                                        {G.Maximize, FramePart::Maximize},
+                                                        {G.Minimize, FramePart::Minimize},
+                                                        {G.SystemMenu, FramePart::SystemMenu}};
+    for (const auto& [Box, Part] : Boxes)
+        if (Box.Contains(At)) return Part;
+    if (G.Bar.Contains(At)) return FramePart::Caption;
+    const TRect Inside = TRect{0, 0, Window.cx, Window.cy}.Inflate(-G.Metrics.Left, -G.Metrics.Left);
+    if (Inside.Contains(At)) return FramePart::Caption;
+    return Look.Sizeable ? EdgeAt(G, Window, At, Scale) : FramePart::Border;
+}
+
+void PaintFrame(PixelBuffer& Window, const SurfaceSpec& Look, int Scale, bool Active)
+{
+    const FrameGeometry G = GeometryOf(Look, Scale, {Window.Width, Window.Height});
+    TCanvas Canvas(Window);
+    const TRect Whole{0, 0, Window.Width, Window.Height};
+    const TRect Client{G.Metrics.Left, G.Metrics.Top, Window.Width - G.Metrics.Right,
+                       Window.Height - G.Metrics.Bottom};
+    Canvas.FillRect({0, 0, Window.Width, Client.Top}, clBtnFace);
+    Canvas.FillRect({0, Client.Top, Client.Left, Client.Bottom}, clBtnFace);
+    Canvas.FillRect({Client.Right, Client.Top, Window.Width, Client.Bottom}, clBtnFace);
+    Canvas.FillRect({0, Client.Bottom, Window.Width, Window.Height}, clBtnFace);
+    RaisedEdge(Canvas, Whole, Scale);
+    PaintCaptionBar(Canvas, Look, G, Scale, Active);
+}
+
+PixelBuffer FramedPicture(const SurfaceSpec& Look, const PixelBuffer& Client, int Scale, bool Active)
+{
+    const FrameMetrics M = FrameOfSurface(Look, Scale);
+    PixelBuffer Window;
+    Window.Resize(Client.Width + M.Horizontal(), Client.Height + M.Vertical());
+    PaintFrame(Window, Look, Scale, Active);
+    for (int Y = 0; Y < Client.Height; ++Y)
+        std::memcpy(Window.Row(Y + M.Top) + M.Left, Client.Row(Y),
+                    static_cast<std::size_t>(Client.Width) * sizeof(std::uint32_t));
+    return Window;
+}
+
+} // namespace vcl

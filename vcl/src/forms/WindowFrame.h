@@ -1,0 +1,42 @@
+// The classic frame around a window's client area, for displays on which the program draws
+// its own frames: the border of a resizable or a fixed frame (FrameMetrics), the caption bar
+// in the active or inactive colours with the icon and the caption, and the title-bar boxes
+// the surface asks for. Display-neutral: any display, the in-memory one included, frames a
+// client picture the same way, pixel for pixel, at an integer scale.
+#pragma once
+
+#include "backends/Display.h"
+#include "forms/FrameMetrics.h"
+
+namespace vcl {
+
+// What a point of a framed window is.
+enum class FramePart
+{
+    Client,
+    Caption, // drags the window
+    SystemMenu,
+    Minimize,
+    Maximize,
+    Close,
+    Border, // a fixed frame's border: nothing happens there
+    Left,   // a resizable frame's edges and corners
+    Right,
+    Top,
+    Bottom,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+// The frame's widths at Scale (1 at 96 pixels per inch).
+FrameMetrics FrameOfSurface(const SurfaceSpec& Look, int Scale);
+// The part of a Window-sized framed window at At, in window pixels.
+FramePart HitFrame(const SurfaceSpec& Look, int Scale, TSize Window, TPoint At);
+// Paints the frame into Window, the whole framed window; its client area is left as it is.
+void PaintFrame(PixelBuffer& Window, const SurfaceSpec& Look, int Scale, bool Active);
+// Client inside its frame: the whole window as it appears on the screen.
+PixelBuffer FramedPicture(const SurfaceSpec& Look, const PixelBuffer& Client, int Scale, bool Active);
+
+} // namespace vcl
