@@ -19,6 +19,18 @@ protected:
 
     vcl::HeadlessDisplay& Display() { return *FDisplay; }
 
+    // Lets the program handle everything queued.
+    void Settle()
+    {
+        while (true) {
+            try {
+                Application->HandleMessage();
+            } catch (const vcl::HeadlessStall&) {
+                return;
+            }
+        }
+    }
+
 private:
     vcl::HeadlessDisplay* FDisplay;
     vcl::ProgramScope FProgram;

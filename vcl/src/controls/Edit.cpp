@@ -1,6 +1,7 @@
 #include "backends/Display.h"
 #include "classes/PropertyTable.h"
 #include "controls/EditText.h"
+#include "controls/EditUndo.h"
 #include "controls/TextColumns.h"
 #include "graphics/Canvas.h"
 #include "vcl/Forms.h"
@@ -10,7 +11,7 @@
 
 TEdit::TEdit(TComponent* AOwner)
     : TWinControl(AOwner), FModel(std::make_unique<vcl::EditText>()),
-      FColumns(std::make_unique<vcl::TextColumns>())
+      FUndo(std::make_unique<vcl::EditUndo>()), FColumns(std::make_unique<vcl::TextColumns>())
 {
     SetTabStop(true);
     SetColor(clWindow);
@@ -31,6 +32,7 @@ void TEdit::SetText(const AnsiString& Value)
 {
     if (Value == FModel->Text()) return;
     FModel->SetText(Value);
+    FUndo->Clear();
     FScroll = 0;
     Edited();
 }
@@ -63,8 +65,24 @@ void TEdit::SelectAll()
 
 void TEdit::ClearSelection()
 {
-    FModel->ReplaceSelection({});
+    FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [this] { FModel->ReplaceSelection({}); });
     Edited();
+}
+
+bool TEdit::CanUndo() const
+{
+    return FUndo->CanUndo();
+}
+
+void TEdit::Undo()
+{
+    FUndo->Undo(*FModel);
+    Edited();
+}
+
+void TEdit::ClearUndo()
+{
+    FUndo->Clear();
 }
 
 void TEdit::CopyToClipboard()
@@ -81,7 +99,7 @@ void TEdit::CutToClipboard()
 void TEdit::PasteFromClipboard()
 {
     if (std::optional<std::string> Pasted = Application->Display().ClipboardText()) {
-        FModel->ReplaceSelection(*Pasted);
+        FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [&] { FModel->ReplaceSelection(*Pasted); });
         Edited();
     }
 }
@@ -90,8 +108,10 @@ void TEdit::PastePrimary(int At)
 {
     std::optional<std::string> Pasted = Application->Display().PrimaryText();
     if (!Pasted) return;
-    FModel->MoveCaret(static_cast<std::size_t>(At), false);
-    FModel->ReplaceSelection(*Pasted);
+    FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [&] {
+        FModel->MoveCaret(static_cast<std::size_t>(At), false);
+        FModel->ReplaceSelection(*Pasted);
+    });
     Edited();
 }
 
@@ -226,11 +246,11 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
         M.MoveCaret(M.Text().size(), Extend);
         break;
     case VK_BACK:
-        M.DeleteBackward();
+        FUndo->Record(M, vcl::EditUndo::Step::Deleting, [&M] { M.DeleteBackward(); });
         break;
     case VK_DELETE:
         if (Extend) return CutToClipboard(), true;
-        M.DeleteForward();
+        FUndo->Record(M, vcl::EditUndo::Step::Deleting, [&M] { M.DeleteForward(); });
         break;
     case VK_INSERT:
         if (Extend) return PasteFromClipboard(), true;
@@ -249,6 +269,9 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
     case 'V':
         if (!Ctrl) return false;
         return PasteFromClipboard(), true;
+    case 'Z':
+        if (!Ctrl) return false;
+        return Undo(), true;
     default:
         return false;
     }
@@ -258,7 +281,7 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
 
 bool TEdit::TextInput(std::string_view Typed)
 {
-    FModel->ReplaceSelection(Typed);
+    FUndo->Record(*FModel, vcl::EditUndo::Step::Typing, [&] { FModel->ReplaceSelection(Typed); });
     Edited();
     return true;
 }
