@@ -17,6 +17,8 @@ protected:
     {
     }
 
+public:
+    // Tables of cases reach them from their own functions.
     vcl::HeadlessDisplay& Display() { return *FDisplay; }
 
     // Lets the program handle everything queued.

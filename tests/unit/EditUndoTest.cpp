@@ -11,9 +11,6 @@ namespace {
 class EditUndoTest : public test::ProgramFixture
 {
 public:
-    using test::ProgramFixture::Display;
-    using test::ProgramFixture::Settle;
-
     EditUndoTest()
     {
         Form = new TForm(Application);

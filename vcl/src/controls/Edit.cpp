@@ -1,5 +1,6 @@
 #include "backends/Display.h"
 #include "classes/PropertyTable.h"
+#include "controls/EditMenu.h"
 #include "controls/EditText.h"
 #include "controls/EditUndo.h"
 #include "controls/TextColumns.h"
@@ -272,6 +273,11 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
     case 'Z':
         if (!Ctrl) return false;
         return Undo(), true;
+    case VK_F10:
+        if (!Extend) return false;
+        [[fallthrough]];
+    case VK_APPS:
+        return vcl::OpenEditMenu(*this, {Width() / 2, Height() / 2}), true;
     default:
         return false;
     }
@@ -307,9 +313,10 @@ void TEdit::MouseMove(TShiftState, int X, int)
     Edited();
 }
 
-void TEdit::MouseUp(TMouseButton Button, TShiftState, int, int)
+void TEdit::MouseUp(TMouseButton Button, TShiftState, int X, int Y)
 {
     if (Button == mbLeft) FSelecting = false;
+    if (Button == mbRight) vcl::OpenEditMenu(*this, {X, Y});
 }
 
 void TEdit::DoEnter(bool Keyboard)
