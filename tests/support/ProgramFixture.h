@@ -17,7 +17,21 @@ protected:
     {
     }
 
+public:
+    // Tables of cases reach them from their own functions.
     vcl::HeadlessDisplay& Display() { return *FDisplay; }
+
+    // Lets the program handle everything queued.
+    void Settle()
+    {
+        while (true) {
+            try {
+                Application->HandleMessage();
+            } catch (const vcl::HeadlessStall&) {
+                return;
+            }
+        }
+    }
 
 private:
     vcl::HeadlessDisplay* FDisplay;

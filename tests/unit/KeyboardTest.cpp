@@ -37,18 +37,6 @@ protected:
         return Control;
     }
 
-    // Lets the form handle everything queued.
-    void Settle()
-    {
-        while (true) {
-            try {
-                Application->HandleMessage();
-            } catch (const vcl::HeadlessStall&) {
-                return;
-            }
-        }
-    }
-
     void Key(WORD K, unsigned Modifiers = 0, const std::string& Text = {})
     {
         Display().PressKey(K, Modifiers, Text);

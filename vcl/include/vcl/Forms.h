@@ -15,6 +15,7 @@ namespace vcl {
 class Display;
 struct Event;
 struct FormWindow;
+class PopupWindow;
 } // namespace vcl
 
 enum class TBorderStyle
@@ -174,6 +175,9 @@ public:
     TimerId SetTimer(std::chrono::milliseconds Delay, std::function<void()> Action,
                      const TControl* Owner = nullptr);
     void KillTimer(TimerId Id);
+    // The pop-up open now (a menu, at most one), which the loop serves beside the forms.
+    vcl::PopupWindow* Popup() const { return FPopup; }
+    void SetPopup(vcl::PopupWindow* Value) { FPopup = Value; }
 
 private:
     void PaintForms();
@@ -199,6 +203,7 @@ private:
     std::vector<Timer> FTimers;
     TimerId FNextTimer = 1;
     mutable std::unique_ptr<TIcon> FIcon;
+    vcl::PopupWindow* FPopup = nullptr;
 };
 
 // Every form that exists, the one with the focus, and the screen's density.

@@ -8,6 +8,7 @@
 namespace vcl {
 class EditComposition;
 class EditText;
+class EditUndo;
 class TextColumns;
 } // namespace vcl
 
@@ -73,6 +74,11 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
+    // One level, as the classic box has it: a second Undo redoes what the first undid.
+    // Setting the text from code clears it.
+    bool CanUndo() const;
+    void Undo();
+    void ClearUndo();
 
     // Byte offset of the caret in the text.
     int CaretPosition() const;
@@ -119,6 +125,7 @@ private:
 
     std::unique_ptr<vcl::EditText> FModel;
     std::unique_ptr<vcl::EditComposition> FComposition;
+    std::unique_ptr<vcl::EditUndo> FUndo;
     std::unique_ptr<vcl::TextColumns> FColumns;
     int FScroll = 0;
     bool FSelecting = false;

@@ -27,6 +27,8 @@ constexpr WORD VK_RIGHT = 0x27;
 constexpr WORD VK_DOWN = 0x28;
 constexpr WORD VK_INSERT = 0x2D;
 constexpr WORD VK_DELETE = 0x2E;
+constexpr WORD VK_APPS = 0x5D; // the Menu key, which opens a context menu
+constexpr WORD VK_F10 = 0x79;
 
 // The program's entry point, which the platform's start-up calls; its result is the
 // process's exit code.

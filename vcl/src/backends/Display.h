@@ -37,6 +37,9 @@ struct SurfaceSpec
     bool MinimizeBox = true;
     bool MaximizeBox = true;
     const IconImage* Icon = nullptr;
+    // A pop-up, such as a menu: a surface without a frame, over Owner, at Bounds on the
+    // screen exactly, which no window manager moves and which takes no focus of its own.
+    bool Popup = false;
 };
 
 // Modifier bits of key and mouse events.
@@ -74,7 +77,7 @@ struct Event
         FocusOut,
         Expose, // Area must be presented again
         Resize, // the client area is now Width x Height
-        Close,  // the user asked to close the window
+        Close,  // the user asked to close the window; a pop-up was dismissed by the system
     };
 
     Kind Type = Kind::Key;
@@ -106,6 +109,13 @@ public:
     virtual void ActivateSurface(SurfaceId Surface) = 0;
     // Copy Area of Pixels (the surface's whole client area) to the screen.
     virtual void Present(SurfaceId Surface, const PixelBuffer& Pixels, const TRect& Area) = 0;
+    // Where a point of the surface's client area is on the screen.
+    virtual TPoint ClientToScreen(SurfaceId, TPoint Point) { return Point; }
+    // A shown pop-up holds the keyboard and the pointer: every key and pointer event then goes
+    // to it, in its own coordinates also outside it, until it is released or hidden. A display
+    // that cannot grant it (or takes it back) sends the pop-up a Close event.
+    virtual void GrabInput(SurfaceId) {}
+    virtual void ReleaseInput(SurfaceId) {}
 
     // The next event, waiting at most Timeout (forever without one); nothing on time-out.
     virtual std::optional<Event> NextEvent(std::optional<std::chrono::milliseconds> Timeout) = 0;

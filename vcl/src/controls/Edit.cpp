@@ -1,7 +1,9 @@
 #include "backends/Display.h"
 #include "classes/PropertyTable.h"
 #include "controls/EditComposition.h"
+#include "controls/EditMenu.h"
 #include "controls/EditText.h"
+#include "controls/EditUndo.h"
 #include "controls/TextColumns.h"
 #include "forms/FormWindow.h"
 #include "graphics/Canvas.h"
@@ -12,7 +14,8 @@
 
 TEdit::TEdit(TComponent* AOwner)
     : TWinControl(AOwner), FModel(std::make_unique<vcl::EditText>()),
-      FComposition(std::make_unique<vcl::EditComposition>()), FColumns(std::make_unique<vcl::TextColumns>())
+      FComposition(std::make_unique<vcl::EditComposition>()), FUndo(std::make_unique<vcl::EditUndo>()),
+      FColumns(std::make_unique<vcl::TextColumns>())
 {
     SetTabStop(true);
     SetColor(clWindow);
@@ -33,6 +36,7 @@ void TEdit::SetText(const AnsiString& Value)
 {
     if (Value == FModel->Text()) return;
     FModel->SetText(Value);
+    FUndo->Clear();
     FScroll = 0;
     Edited();
 }
@@ -65,8 +69,24 @@ void TEdit::SelectAll()
 
 void TEdit::ClearSelection()
 {
-    FModel->ReplaceSelection({});
+    FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [this] { FModel->ReplaceSelection({}); });
     Edited();
+}
+
+bool TEdit::CanUndo() const
+{
+    return FUndo->CanUndo();
+}
+
+void TEdit::Undo()
+{
+    FUndo->Undo(*FModel);
+    Edited();
+}
+
+void TEdit::ClearUndo()
+{
+    FUndo->Clear();
 }
 
 void TEdit::CopyToClipboard()
@@ -83,7 +103,7 @@ void TEdit::CutToClipboard()
 void TEdit::PasteFromClipboard()
 {
     if (std::optional<std::string> Pasted = Application->Display().ClipboardText()) {
-        ReplaceSelectionWithin(*Pasted);
+        FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [&] { ReplaceSelectionWithin(*Pasted); });
         Edited();
     }
 }
@@ -92,8 +112,10 @@ void TEdit::PastePrimary(int At)
 {
     std::optional<std::string> Pasted = Application->Display().PrimaryText();
     if (!Pasted) return;
-    FModel->MoveCaret(static_cast<std::size_t>(At), false);
-    ReplaceSelectionWithin(*Pasted);
+    FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [&] {
+        FModel->MoveCaret(static_cast<std::size_t>(At), false);
+        ReplaceSelectionWithin(*Pasted);
+    });
     Edited();
 }
 
@@ -246,11 +268,11 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
         M.MoveCaret(M.Text().size(), Extend);
         break;
     case VK_BACK:
-        M.DeleteBackward();
+        FUndo->Record(M, vcl::EditUndo::Step::Deleting, [&M] { M.DeleteBackward(); });
         break;
     case VK_DELETE:
         if (Extend) return CutToClipboard(), true;
-        M.DeleteForward();
+        FUndo->Record(M, vcl::EditUndo::Step::Deleting, [&M] { M.DeleteForward(); });
         break;
     case VK_INSERT:
         if (Extend) return PasteFromClipboard(), true;
@@ -269,6 +291,14 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
     case 'V':
         if (!Ctrl) return false;
         return PasteFromClipboard(), true;
+    case 'Z':
+        if (!Ctrl) return false;
+        return Undo(), true;
+    case VK_F10:
+        if (!Extend) return false;
+        [[fallthrough]];
+    case VK_APPS:
+        return vcl::OpenEditMenu(*this, {Width() / 2, Height() / 2}), true;
     default:
         return false;
     }
@@ -278,7 +308,7 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
 
 bool TEdit::TextInput(std::string_view Typed)
 {
-    ReplaceSelectionWithin(Typed);
+    FUndo->Record(*FModel, vcl::EditUndo::Step::Typing, [&] { ReplaceSelectionWithin(Typed); });
     Edited();
     return true;
 }
@@ -304,9 +334,10 @@ void TEdit::MouseMove(TShiftState, int X, int)
     Edited();
 }
 
-void TEdit::MouseUp(TMouseButton Button, TShiftState, int, int)
+void TEdit::MouseUp(TMouseButton Button, TShiftState, int X, int Y)
 {
     if (Button == mbLeft) FSelecting = false;
+    if (Button == mbRight) vcl::OpenEditMenu(*this, {X, Y});
 }
 
 void TEdit::CompositionChanged(const vcl::Composition& Preedit)

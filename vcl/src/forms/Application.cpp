@@ -2,6 +2,7 @@
 #include "classes/Resources.h"
 #include "forms/FormWindow.h"
 #include "forms/MessageBox.h"
+#include "forms/PopupWindow.h"
 #include "vcl/Forms.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ void TApplication::HandleMessage()
     try {
         RunDueTimers();
         if (!Event) return;
+        if (FPopup && FPopup->Surface() == Event->Surface) return FPopup->DispatchEvent(*Event);
         for (int I = 0; I < Screen->FormCount(); ++I) {
             TForm* Form = Screen->Forms(I);
             if (Form->FWindow && Form->FWindow->Surface == Event->Surface) {
@@ -74,6 +76,7 @@ const TIcon& TApplication::Icon() const
 void TApplication::PaintForms()
 {
     for (int I = 0; I < Screen->FormCount(); ++I) Screen->Forms(I)->PaintPending();
+    if (FPopup) FPopup->PaintPending();
 }
 
 TApplication::TimerId TApplication::SetTimer(std::chrono::milliseconds Delay, std::function<void()> Action,

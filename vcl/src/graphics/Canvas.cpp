@@ -154,6 +154,12 @@ void TCanvas::DrawRaisedEdge(const TRect& R)
     DrawEdgeRing(Shrunk(R), cl3DLight, clBtnShadow);
 }
 
+void TCanvas::DrawPopupEdge(const TRect& R)
+{
+    DrawEdgeRing(R, cl3DLight, cl3DDkShadow);
+    DrawEdgeRing(Shrunk(R), clBtnHighlight, clBtnShadow);
+}
+
 void TCanvas::DrawSunkenEdge(const TRect& R)
 {
     DrawEdgeRing(R, clBtnShadow, clBtnHighlight);

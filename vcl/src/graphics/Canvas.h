@@ -42,6 +42,8 @@ public:
 
     // A button's two-pixel border.
     void DrawRaisedEdge(const TRect& R);
+    // The two-pixel border of a pop-up menu, raised with its light side inside.
+    void DrawPopupEdge(const TRect& R);
     // An edit box's two-pixel border.
     void DrawSunkenEdge(const TRect& R);
     // The border of a button held down.

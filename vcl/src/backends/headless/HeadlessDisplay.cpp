@@ -43,6 +43,7 @@ void HeadlessDisplay::HideSurface(SurfaceId Id)
     if (Found == FSurfaces.end() || !Found->second.Visible) return;
     Found->second.Visible = false;
     std::erase(FStack, Id);
+    if (FGrab == Id) FGrab = NoSurface;
     if (FFocused == Id) Focus(NoSurface);
 }
 
@@ -81,6 +82,27 @@ void HeadlessDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRe
     ++S.Presents;
 }
 
+TPoint HeadlessDisplay::ClientToScreen(SurfaceId Id, TPoint Point)
+{
+    const Surface* S = Find(Id);
+    if (!S) return Point;
+    return {S->Look.Bounds.Left + Point.X, S->Look.Bounds.Top + Point.Y};
+}
+
+void HeadlessDisplay::GrabInput(SurfaceId Id)
+{
+    const Surface* S = Find(Id);
+    if (S && S->Visible)
+        FGrab = Id;
+    else
+        Post({.Type = Event::Kind::Close, .Surface = Id});
+}
+
+void HeadlessDisplay::ReleaseInput(SurfaceId Id)
+{
+    if (FGrab == Id) FGrab = NoSurface;
+}
+
 std::optional<Event> HeadlessDisplay::NextEvent(std::optional<std::chrono::milliseconds> Timeout)
 {
     if (FQueue.empty() && FWaits.empty()) {
@@ -111,8 +133,12 @@ void HeadlessDisplay::Post(Event E)
 
 void HeadlessDisplay::PressKey(unsigned Key, unsigned Modifiers, const std::string& Text)
 {
-    if (FFocused == NoSurface) return;
-    Post({.Type = Event::Kind::Key, .Surface = FFocused, .Key = Key, .Modifiers = Modifiers, .Text = Text});
+    if (KeyboardTarget() == NoSurface) return;
+    Post({.Type = Event::Kind::Key,
+          .Surface = KeyboardTarget(),
+          .Key = Key,
+          .Modifiers = Modifiers,
+          .Text = Text});
 }
 
 void HeadlessDisplay::Type(std::string_view Utf8)
@@ -129,7 +155,8 @@ void HeadlessDisplay::Type(std::string_view Utf8)
 
 void HeadlessDisplay::Commit(const std::string& Utf8)
 {
-    if (FFocused != NoSurface) Post({.Type = Event::Kind::Text, .Surface = FFocused, .Text = Utf8});
+    if (KeyboardTarget() != NoSurface)
+        Post({.Type = Event::Kind::Text, .Surface = KeyboardTarget(), .Text = Utf8});
 }
 
 void HeadlessDisplay::Compose(const Composition& Preedit)
@@ -139,28 +166,40 @@ void HeadlessDisplay::Compose(const Composition& Preedit)
 
 void HeadlessDisplay::MouseDown(SurfaceId Id, int X, int Y, int Button, int Clicks, unsigned Modifiers)
 {
-    Post({.Type = Event::Kind::MouseDown,
-          .Surface = Id,
-          .Modifiers = Modifiers,
-          .X = X,
-          .Y = Y,
-          .Button = Button,
-          .Clicks = Clicks});
+    PostPointer({.Type = Event::Kind::MouseDown,
+                 .Surface = Id,
+                 .Modifiers = Modifiers,
+                 .X = X,
+                 .Y = Y,
+                 .Button = Button,
+                 .Clicks = Clicks});
 }
 
 void HeadlessDisplay::MouseMove(SurfaceId Id, int X, int Y, unsigned Modifiers)
 {
-    Post({.Type = Event::Kind::MouseMove, .Surface = Id, .Modifiers = Modifiers, .X = X, .Y = Y});
+    PostPointer({.Type = Event::Kind::MouseMove, .Surface = Id, .Modifiers = Modifiers, .X = X, .Y = Y});
 }
 
 void HeadlessDisplay::MouseUp(SurfaceId Id, int X, int Y, int Button, unsigned Modifiers)
 {
-    Post({.Type = Event::Kind::MouseUp,
-          .Surface = Id,
-          .Modifiers = Modifiers,
-          .X = X,
-          .Y = Y,
-          .Button = Button});
+    PostPointer({.Type = Event::Kind::MouseUp,
+                 .Surface = Id,
+                 .Modifiers = Modifiers,
+                 .X = X,
+                 .Y = Y,
+                 .Button = Button});
+}
+
+void HeadlessDisplay::PostPointer(Event E)
+{
+    if (FGrab != NoSurface && E.Surface != FGrab) {
+        const TPoint OnScreen = ClientToScreen(E.Surface, {E.X, E.Y});
+        const TPoint Origin = ClientToScreen(FGrab, {0, 0});
+        E.Surface = FGrab;
+        E.X = OnScreen.X - Origin.X;
+        E.Y = OnScreen.Y - Origin.Y;
+    }
+    Post(std::move(E));
 }
 
 void HeadlessDisplay::Click(SurfaceId Id, int X, int Y, int Button)

@@ -5,6 +5,8 @@
 // [X] Surfaces with their window-manager attributes, shown, hidden, focused, stacked.
 // [X] Pixels: every presented rectangle lands in the surface's copy of its client area.
 // [X] Keyboard focus follows ActivateSurface, as a window manager grants it.
+// [X] Pop-ups at their screen position, holding the input: keys and clicks anywhere go to
+//     them, in their coordinates.
 // [X] A clipboard and a primary selection, a settable density and screen size, a clock that
 //     moves only when told.
 // [ ] No frames, no real time: a test waits with Wait, never on a wall clock.
@@ -46,6 +48,9 @@ public:
     void SetCaption(SurfaceId Id, const std::string& Caption) override;
     void ActivateSurface(SurfaceId Id) override;
     void Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area) override;
+    TPoint ClientToScreen(SurfaceId Id, TPoint Point) override;
+    void GrabInput(SurfaceId Id) override;
+    void ReleaseInput(SurfaceId Id) override;
     std::optional<Event> NextEvent(std::optional<std::chrono::milliseconds> Timeout) override;
     std::chrono::steady_clock::time_point Now() const override { return FNow; }
     void SetClipboardText(const std::string& Text) override { Clipboard = Text; }
@@ -56,7 +61,8 @@ public:
     TSize ScreenSize() const override { return FScreen; }
     int PixelsPerInch() const override { return FPixelsPerInch; }
 
-    // The user's side. Input goes to the surface with the focus, as it does on a screen.
+    // The user's side. Input goes to the surface with the focus, as it does on a screen, or to
+    // the pop-up that holds the input.
     // Key is a virtual key code; Text what the key types, if anything.
     void PressKey(unsigned Key, unsigned Modifiers = 0, const std::string& Text = {});
     // One key press per character, as a keyboard types them.
@@ -80,6 +86,7 @@ public:
 
     void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
     SurfaceId Focused() const { return FFocused; }
+    SurfaceId Grabbing() const { return FGrab; }
     const Surface* Find(SurfaceId Id) const;
     // Visible surfaces, bottom to top.
     std::vector<SurfaceId> VisibleSurfaces() const;
@@ -97,6 +104,9 @@ public:
 private:
     void Post(Event E);
     void Focus(SurfaceId Id);
+    SurfaceId KeyboardTarget() const { return FGrab != NoSurface ? FGrab : FFocused; }
+    // A pointer event; while a pop-up holds the input it goes there, in the pop-up's coordinates.
+    void PostPointer(Event E);
 
     TSize FScreen;
     int FPixelsPerInch;
@@ -104,6 +114,7 @@ private:
     std::vector<SurfaceId> FStack;
     SurfaceId FNextId = 1;
     SurfaceId FFocused = NoSurface;
+    SurfaceId FGrab = NoSurface;
     std::deque<Event> FQueue;
     std::deque<std::chrono::milliseconds> FWaits;
     std::function<bool()> FUser;

@@ -22,6 +22,7 @@ constexpr std::pair<KeySym, unsigned> NamedKeys[] = {
     {XK_KP_Space, VK_SPACE},    {XK_Shift_L, VK_SHIFT},     {XK_Shift_R, VK_SHIFT},
     {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU},
     {XK_Alt_R, VK_MENU},        {XK_Meta_L, VK_MENU},       {XK_Meta_R, VK_MENU},
+    {XK_Menu, VK_APPS},         {XK_F10, VK_F10},
 };
 
 bool IsControlCharacter(char C)

@@ -1,0 +1,69 @@
+#include "controls/EditMenu.h"
+
+#include "forms/FormWindow.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+namespace vcl {
+namespace {
+
+bool ClipboardHoldsText()
+{
+    const std::optional<std::string> Text = Application->Display().ClipboardText();
+    return Text && !Text->empty();
+}
+
+void Carry(TEdit& Edit, EditCommand Command)
+{
+    switch (Command) {
+    case EditCommand::Undo:
+        return Edit.Undo();
+    case EditCommand::Cut:
+        return Edit.CutToClipboard();
+    case EditCommand::Copy:
+        return Edit.CopyToClipboard();
+    case EditCommand::Paste:
+        return Edit.PasteFromClipboard();
+    case EditCommand::Delete:
+        return Edit.ClearSelection();
+    case EditCommand::SelectAll:
+        return Edit.SelectAll();
+    }
+}
+
+} // namespace
+
+EditMenuItems EditMenuFor(const TEdit& Edit)
+{
+    const bool Selected = Edit.SelLength() > 0;
+    const bool AllSelected = Edit.SelLength() == static_cast<int>(Edit.GetText().size());
+    EditMenuItems Menu;
+    auto Add = [&Menu](std::string Caption, bool Enabled, std::optional<EditCommand> Command) {
+        Menu.Items.push_back({std::move(Caption), Enabled});
+        Menu.Commands.push_back(Command);
+    };
+    Add("&Undo", Edit.CanUndo(), EditCommand::Undo);
+    Add("-", false, std::nullopt);
+    Add("Cu&t", Selected, EditCommand::Cut);
+    Add("&Copy", Selected, EditCommand::Copy);
+    Add("&Paste", ClipboardHoldsText(), EditCommand::Paste);
+    Add("&Delete", Selected, EditCommand::Delete);
+    Add("-", false, std::nullopt);
+    Add("Select &All", !AllSelected, EditCommand::SelectAll);
+    return Menu;
+}
+
+void OpenEditMenu(TEdit& Edit, TPoint At)
+{
+    TForm* Form = Edit.ParentForm();
+    if (!Form || !Form->Window()) return;
+    const SurfaceId Owner = Form->Window()->Surface;
+    const TPoint InForm = Edit.FormOrigin();
+    const TPoint OnScreen = Application->Display().ClientToScreen(Owner, {InForm.X + At.X, InForm.Y + At.Y});
+    EditMenuItems Menu = EditMenuFor(Edit);
+    PopupMenu Popup(std::move(Menu.Items), Form->Font());
+    if (std::optional<std::size_t> Chosen = Popup.Track(OnScreen, Owner); Chosen && Menu.Commands[*Chosen])
+        Carry(Edit, *Menu.Commands[*Chosen]);
+}
+
+} // namespace vcl
