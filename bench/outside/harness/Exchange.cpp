@@ -7,6 +7,12 @@
 namespace outside {
 namespace {
 
+// Every program types through the input method a plain installation gives it: no input
+// method server named by XMODIFIERS, and GTK's own simple one. Another package on the machine
+// must not change the figures (fcitx5's GTK module claims every locale and costs GTK 6 ms
+// and 2 MB in the dialog).
+const std::vector<std::string> PlainInput = {"XMODIFIERS", "GTK_IM_MODULE=gtk-im-context-simple"};
+
 struct StepFailed : std::runtime_error
 {
     using std::runtime_error::runtime_error;
@@ -25,6 +31,7 @@ public:
         RunResult Result;
         FDesktop.Forget();
         std::vector<std::string> Settings = FHome.Settings();
+        Settings.insert(Settings.end(), PlainInput.begin(), PlainInput.end());
         for (const std::string& Setting : FDesktop.Settings()) Settings.push_back(Setting);
         TimePoint Started = Clock::now();
         Child Measured(FProgram.Command, Settings, FHome.LogFile(FProgram.Label));

@@ -19,6 +19,18 @@ std::string ReadDisplayNumber(int Fd)
     return ":" + std::to_string(std::atoi(Number));
 }
 
+// Once, on a busy machine, a fresh Xvfb refused the first connection just after it had written
+// its number: the server is tried again for a while before it counts as gone.
+::Display* Connect(const std::string& Name)
+{
+    TimePoint Deadline = MillisecondsFromNow(5000);
+    for (;;) {
+        if (::Display* Connection = XOpenDisplay(Name.c_str())) return Connection;
+        if (Clock::now() >= Deadline) throw std::runtime_error("cannot connect to " + Name);
+        poll(nullptr, 0, 50);
+    }
+}
+
 bool HasProperty(::Display* Connection, Atom Name)
 {
     int Count = 0;
@@ -42,7 +54,8 @@ X11Session::X11Session(const PrivateHome& Home, bool WithWindowManager)
     close(Pipe[1]);
     FName = ReadDisplayNumber(Pipe[0]);
     close(Pipe[0]);
-    if (FName.empty()) throw std::runtime_error("Xvfb did not start");
+    if (FName.empty()) throw std::runtime_error("Xvfb did not start; see " + Home.LogFile("Xvfb"));
+    XCloseDisplay(Connect(FName));
     if (WithWindowManager) StartWindowManager(Home);
 }
 
@@ -56,8 +69,7 @@ X11Session::~X11Session()
 // its start-up.
 void X11Session::StartWindowManager(const PrivateHome& Home)
 {
-    ::Display* Connection = XOpenDisplay(FName.c_str());
-    if (!Connection) throw std::runtime_error("cannot connect to " + FName);
+    ::Display* Connection = Connect(FName);
     Atom WorkArea = XInternAtom(Connection, "_NET_WORKAREA", False);
     XSelectInput(Connection, DefaultRootWindow(Connection), PropertyChangeMask);
     XSync(Connection, False);
