@@ -40,8 +40,7 @@ public:
             Result.MainMapped = MillisecondsBetween(Started, Main.Mapped);
             Result.MainDrawn = MillisecondsBetween(Started, Main.Drawn);
             if (FProgram.Form == Shape::Exchange) {
-                TypeInto(Main, Key::AltR);
-                TimePoint Asked = Clock::now();
+                TimePoint Asked = TypeInto(Main, Key::AltR);
                 SeenWindow Dialog = Await("the dialog after Alt+R");
                 Result.DialogMapped = MillisecondsBetween(Asked, Dialog.Mapped);
                 Result.DialogDrawn = MillisecondsBetween(Asked, Dialog.Drawn);
@@ -78,10 +77,14 @@ private:
     }
 
     // Without a window manager nothing gives a new window the keyboard: the user clicks it.
-    void TypeInto(const SeenWindow& Window, Key Pressed)
+    // Returns the moment just before the key went out: were the harness held up after sending
+    // it, a time taken later would leave part of the program's answer out.
+    TimePoint TypeInto(const SeenWindow& Window, Key Pressed)
     {
         if (!FDesktop.Managed()) FDesktop.Focus(Window);
+        TimePoint Sent = Clock::now();
         FDesktop.Type(Pressed);
+        return Sent;
     }
 
     Desktop& FDesktop;
