@@ -10,25 +10,23 @@
 namespace outside {
 namespace {
 
-// Xvfb writes its display number to the descriptor once it accepts connections.
+// Xvfb writes its display number to the descriptor once it accepts connections, and then a
+// newline in a second write. Both must be read: a reader that stops after the number and
+// closes the pipe makes the second write fail, and Xvfb ends at once.
 std::string ReadDisplayNumber(int Fd)
 {
-    pollfd Ready{Fd, POLLIN, 0};
-    char Number[16] = {};
-    if (poll(&Ready, 1, 10000) != 1 || read(Fd, Number, sizeof Number - 1) <= 0) return {};
-    return ":" + std::to_string(std::atoi(Number));
-}
-
-// Once, on a busy machine, a fresh Xvfb refused the first connection just after it had written
-// its number: the server is tried again for a while before it counts as gone.
-::Display* Connect(const std::string& Name)
-{
-    TimePoint Deadline = MillisecondsFromNow(5000);
-    for (;;) {
-        if (::Display* Connection = XOpenDisplay(Name.c_str())) return Connection;
-        if (Clock::now() >= Deadline) throw std::runtime_error("cannot connect to " + Name);
-        poll(nullptr, 0, 50);
+    TimePoint Deadline = MillisecondsFromNow(10000);
+    std::string Text;
+    while (Text.find('\n') == std::string::npos) {
+        int Left = static_cast<int>(MillisecondsBetween(Clock::now(), Deadline));
+        pollfd Ready{Fd, POLLIN, 0};
+        char Chunk[16];
+        if (Left <= 0 || poll(&Ready, 1, Left) != 1) return {};
+        ssize_t Count = read(Fd, Chunk, sizeof Chunk);
+        if (Count <= 0) return {};
+        Text.append(Chunk, static_cast<size_t>(Count));
     }
+    return ":" + std::to_string(std::atoi(Text.c_str()));
 }
 
 bool HasProperty(::Display* Connection, Atom Name)
@@ -55,7 +53,6 @@ X11Session::X11Session(const PrivateHome& Home, bool WithWindowManager)
     FName = ReadDisplayNumber(Pipe[0]);
     close(Pipe[0]);
     if (FName.empty()) throw std::runtime_error("Xvfb did not start; see " + Home.LogFile("Xvfb"));
-    XCloseDisplay(Connect(FName));
     if (WithWindowManager) StartWindowManager(Home);
 }
 
@@ -69,7 +66,8 @@ X11Session::~X11Session()
 // its start-up.
 void X11Session::StartWindowManager(const PrivateHome& Home)
 {
-    ::Display* Connection = Connect(FName);
+    ::Display* Connection = XOpenDisplay(FName.c_str());
+    if (!Connection) throw std::runtime_error("cannot connect to " + FName);
     Atom WorkArea = XInternAtom(Connection, "_NET_WORKAREA", False);
     XSelectInput(Connection, DefaultRootWindow(Connection), PropertyChangeMask);
     XSync(Connection, False);
