@@ -21,7 +21,12 @@ namespace {
                                 const std::vector<std::string>& Settings, const std::string& LogFile,
                                 int PassedFd)
 {
-    for (const std::string& Setting : Settings) putenv(const_cast<char*>(Setting.c_str()));
+    for (const std::string& Setting : Settings) {
+        if (Setting.find('=') == std::string::npos)
+            unsetenv(Setting.c_str());
+        else
+            putenv(const_cast<char*>(Setting.c_str()));
+    }
     int Null = open("/dev/null", O_RDWR);
     int Log = open(LogFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     dup2(Null, STDIN_FILENO);

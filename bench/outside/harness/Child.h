@@ -14,8 +14,9 @@ namespace outside {
 class Child
 {
 public:
-    // Settings are "NAME=value" pairs put over the harness's own environment. PassedFd, when
-    // not -1, is handed to the program as its file descriptor 3.
+    // Settings are "NAME=value" pairs put over the harness's own environment, or a bare "NAME"
+    // that takes the variable away. PassedFd, when not -1, is handed to the program as its
+    // file descriptor 3.
     Child(const std::vector<std::string>& Command, const std::vector<std::string>& Settings,
           const std::string& LogFile, int PassedFd = -1);
     // A program still running is asked to end, then killed.

@@ -1,7 +1,9 @@
 // What a measured run needs from the display its programs show their windows on: the
 // settings that lead a program there, new top-level windows as the user sees them appear,
 // keys typed as a user types them, and the close request a title bar's close box sends.
-// One implementation per kind of display (X11Desktop for an X server).
+// One implementation per kind of display, named by the display field of a program's line:
+// X11Desktop for an X server ("x11"); a compositor of another protocol would be one more,
+// beside it, and its programs' rows would sit in the same table.
 #pragma once
 
 #include "Clock.h"

@@ -7,6 +7,12 @@
 namespace outside {
 namespace {
 
+// Every program types through the input method a plain installation gives it: no input
+// method server named by XMODIFIERS, and GTK's own simple one. Another package on the machine
+// must not change the figures (fcitx5's GTK module claims every locale and costs GTK 6 ms
+// and 2 MB in the dialog).
+const std::vector<std::string> PlainInput = {"XMODIFIERS", "GTK_IM_MODULE=gtk-im-context-simple"};
+
 struct StepFailed : std::runtime_error
 {
     using std::runtime_error::runtime_error;
@@ -25,6 +31,7 @@ public:
         RunResult Result;
         FDesktop.Forget();
         std::vector<std::string> Settings = FHome.Settings();
+        Settings.insert(Settings.end(), PlainInput.begin(), PlainInput.end());
         for (const std::string& Setting : FDesktop.Settings()) Settings.push_back(Setting);
         TimePoint Started = Clock::now();
         Child Measured(FProgram.Command, Settings, FHome.LogFile(FProgram.Label));
@@ -33,8 +40,7 @@ public:
             Result.MainMapped = MillisecondsBetween(Started, Main.Mapped);
             Result.MainDrawn = MillisecondsBetween(Started, Main.Drawn);
             if (FProgram.Form == Shape::Exchange) {
-                TypeInto(Main, Key::AltR);
-                TimePoint Asked = Clock::now();
+                TimePoint Asked = TypeInto(Main, Key::AltR);
                 SeenWindow Dialog = Await("the dialog after Alt+R");
                 Result.DialogMapped = MillisecondsBetween(Asked, Dialog.Mapped);
                 Result.DialogDrawn = MillisecondsBetween(Asked, Dialog.Drawn);
@@ -71,10 +77,14 @@ private:
     }
 
     // Without a window manager nothing gives a new window the keyboard: the user clicks it.
-    void TypeInto(const SeenWindow& Window, Key Pressed)
+    // Returns the moment just before the key went out: were the harness held up after sending
+    // it, a time taken later would leave part of the program's answer out.
+    TimePoint TypeInto(const SeenWindow& Window, Key Pressed)
     {
         if (!FDesktop.Managed()) FDesktop.Focus(Window);
+        TimePoint Sent = Clock::now();
         FDesktop.Type(Pressed);
+        return Sent;
     }
 
     Desktop& FDesktop;

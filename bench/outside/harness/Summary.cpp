@@ -55,31 +55,33 @@ void Summary::Add(const std::string& Label, const RunResult& Result)
     F.PeakMebibytes.push_back(static_cast<double>(Result.PeakKilobytes) / 1024);
 }
 
+const Summary::Figures& Summary::FiguresOf(const std::string& Label) const
+{
+    static const Figures None;
+    auto Found = FFigures.find(Label);
+    return Found == FFigures.end() ? None : Found->second;
+}
+
 void Summary::Print(std::ostream& Out) const
 {
     Out << "| program | exec->main window drawn ms | Alt+R->dialog drawn ms | VmHWM, dialog open MiB | runs "
            "ok "
            "| ours/peer: drawn | ours/peer: dialog | ours/peer: memory |\n"
         << "|---|---|---|---|---|---|---|---|\n";
-    auto Spreads = [this](const std::string& Label) {
-        static const Figures None;
-        auto Found = FFigures.find(Label);
-        const Figures& F = Found == FFigures.end() ? None : Found->second;
-        return std::vector<Spread>{SpreadOf(F.MainDrawn), SpreadOf(F.DialogDrawn), SpreadOf(F.PeakMebibytes)};
-    };
-    const std::vector<Spread> Ours = Spreads(FLabels.front());
+    const Figures& Ours = FiguresOf(FLabels.front());
+    const Spread OursDrawn = SpreadOf(Ours.MainDrawn), OursDialog = SpreadOf(Ours.DialogDrawn),
+                 OursPeak = SpreadOf(Ours.PeakMebibytes);
     for (const std::string& Label : FLabels) {
-        auto Found = FFigures.find(Label);
-        int Ok = Found == FFigures.end() ? 0 : Found->second.Ok;
-        int Runs = Found == FFigures.end() ? 0 : Found->second.Runs;
-        const std::vector<Spread> Theirs = Spreads(Label);
-        Out << "| " << Label << " | " << Cell(Theirs[0], "%.1f") << " | " << Cell(Theirs[1], "%.2f") << " | "
-            << Cell(Theirs[2], "%.1f") << " | " << Ok << "/" << Runs << " |";
+        const Figures& F = FiguresOf(Label);
+        const Spread Drawn = SpreadOf(F.MainDrawn), Dialog = SpreadOf(F.DialogDrawn),
+                     Peak = SpreadOf(F.PeakMebibytes);
+        Out << "| " << Label << " | " << Cell(Drawn, "%.1f") << " | " << Cell(Dialog, "%.2f") << " | "
+            << Cell(Peak, "%.1f") << " | " << F.Ok << "/" << F.Runs << " |";
         if (Label == FLabels.front())
             Out << " | | |\n";
         else
-            Out << " " << Ratio(Ours[0], Theirs[0]) << " | " << Ratio(Ours[1], Theirs[1]) << " | "
-                << Ratio(Ours[2], Theirs[2]) << " |\n";
+            Out << " " << Ratio(OursDrawn, Drawn) << " | " << Ratio(OursDialog, Dialog) << " | "
+                << Ratio(OursPeak, Peak) << " |\n";
     }
 }
 

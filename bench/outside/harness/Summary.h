@@ -29,6 +29,8 @@ private:
         int Ok = 0;
     };
 
+    const Figures& FiguresOf(const std::string& Label) const;
+
     std::vector<std::string> FLabels;
     std::map<std::string, Figures> FFigures;
 };

@@ -10,13 +10,23 @@
 namespace outside {
 namespace {
 
-// Xvfb writes its display number to the descriptor once it accepts connections.
+// Xvfb writes its display number to the descriptor once it accepts connections, and then a
+// newline in a second write. Both must be read: a reader that stops after the number and
+// closes the pipe makes the second write fail, and Xvfb ends at once.
 std::string ReadDisplayNumber(int Fd)
 {
-    pollfd Ready{Fd, POLLIN, 0};
-    char Number[16] = {};
-    if (poll(&Ready, 1, 10000) != 1 || read(Fd, Number, sizeof Number - 1) <= 0) return {};
-    return ":" + std::to_string(std::atoi(Number));
+    TimePoint Deadline = MillisecondsFromNow(10000);
+    std::string Text;
+    while (Text.find('\n') == std::string::npos) {
+        int Left = static_cast<int>(MillisecondsBetween(Clock::now(), Deadline));
+        pollfd Ready{Fd, POLLIN, 0};
+        char Chunk[16];
+        if (Left <= 0 || poll(&Ready, 1, Left) != 1) return {};
+        ssize_t Count = read(Fd, Chunk, sizeof Chunk);
+        if (Count <= 0) return {};
+        Text.append(Chunk, static_cast<size_t>(Count));
+    }
+    return ":" + std::to_string(std::atoi(Text.c_str()));
 }
 
 bool HasProperty(::Display* Connection, Atom Name)
@@ -42,7 +52,7 @@ X11Session::X11Session(const PrivateHome& Home, bool WithWindowManager)
     close(Pipe[1]);
     FName = ReadDisplayNumber(Pipe[0]);
     close(Pipe[0]);
-    if (FName.empty()) throw std::runtime_error("Xvfb did not start");
+    if (FName.empty()) throw std::runtime_error("Xvfb did not start; see " + Home.LogFile("Xvfb"));
     if (WithWindowManager) StartWindowManager(Home);
 }
 

@@ -97,7 +97,7 @@ int main(int argc, char** argv)
 {
     std::string Path = argc > 0 ? argv[0] : "OptionFltk";
     ProgramName = Path.substr(Path.find_last_of('/') + 1);
-    FL_NORMAL_SIZE = 12;
+    FL_NORMAL_SIZE = 11;
     fl_message_title_default(ProgramName.c_str());
 
     Fl_Window Main(192, 114, 537, 315, "MainForm");

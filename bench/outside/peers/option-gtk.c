@@ -45,8 +45,9 @@ static void answer_with(GtkWidget* button, GtkWidget* dialog, int response)
     g_signal_connect(button, "clicked", G_CALLBACK(answer), dialog);
 }
 
-/* Runs the dialog preset to the given value; returns the value it ends with. */
-static int run_option_dialog(GtkWindow* owner, int option)
+/* Runs the dialog preset to the given value and leaves it hidden; returns the dialog, and in
+ * option the value it ended with. */
+static GtkWidget* run_option_dialog(GtkWindow* owner, int* option)
 {
     GtkWidget* dialog = gtk_dialog_new();
     GtkWidget* fixed = gtk_fixed_new();
@@ -73,29 +74,31 @@ static int run_option_dialog(GtkWindow* owner, int option)
     gtk_widget_set_can_default(ok, TRUE);
     gtk_window_set_default(GTK_WINDOW(dialog), ok);
 
-    g_snprintf(text, sizeof text, "%i", option);
+    g_snprintf(text, sizeof text, "%i", *option);
     gtk_entry_set_text(GTK_ENTRY(edit), text);
     gtk_widget_show_all(dialog);
     gtk_widget_grab_focus(edit);
     if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
         const char* typed = gtk_entry_get_text(GTK_ENTRY(edit));
-        if (!parse_integer(typed, &option)) {
+        if (!parse_integer(typed, option)) {
             char* error = g_strdup_printf("'%s' is not a valid integer value", typed);
             show_message(GTK_WINDOW(dialog), GTK_MESSAGE_ERROR, error);
             g_free(error);
         }
     }
     gtk_widget_hide(dialog);
-    gtk_widget_destroy(dialog);
-    return option;
+    return dialog;
 }
 
 static void run_option(GtkWidget* button, gpointer main_window)
 {
     char text[16];
+    int option = 50;
+    GtkWidget* dialog = run_option_dialog(GTK_WINDOW(main_window), &option);
     (void)button;
-    g_snprintf(text, sizeof text, "%i", run_option_dialog(GTK_WINDOW(main_window), 50));
+    g_snprintf(text, sizeof text, "%i", option);
     show_message(GTK_WINDOW(main_window), GTK_MESSAGE_INFO, text);
+    gtk_widget_destroy(dialog);
 }
 
 int main(int argc, char** argv)

@@ -3,6 +3,9 @@
 # value in a message box captioned with the program's name. Sizes are those of the client areas.
 package require Tk 8.6
 
+# The layout's type: 11 pixels high.
+font configure TkDefaultFont -size -11
+
 wm title . MainForm
 wm geometry . 537x315+192+114
 button .run -text "Run Option" -underline 0 -command runOption
@@ -38,7 +41,7 @@ proc optionDialog {preset} {
     wm resizable .option 0 0
     wm geometry .option 289x160+336+218
     wm protocol .option WM_DELETE_WINDOW {set ended cancel}
-    label .option.label -text Option -anchor w
+    label .option.label -text Option -anchor w -padx 0 -borderwidth 0
     entry .option.edit -textvariable typed
     button .option.ok -text OK -default active -command confirm
     button .option.cancel -text Cancel -command {set ended cancel}
