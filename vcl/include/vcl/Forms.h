@@ -104,6 +104,7 @@ private:
     void BringModalFormForward() const;
     void CreateWindow();
     void DestroyWindow();
+    void FollowDisplayedSize(int Width, int Height);
     void SetActive(bool Value);
     void RouteKey(WORD Key, TShiftState Shift, const std::string& Typed);
     bool PressMnemonic(unsigned Letter);
