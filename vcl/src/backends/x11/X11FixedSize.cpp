@@ -1,5 +1,7 @@
 #include "backends/x11/X11FixedSize.h"
 
+#include "backends/x11/X11RootMessage.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -13,10 +15,7 @@ constexpr int MostAttempts = 3;
 
 } // namespace
 
-X11FixedSize::X11FixedSize(::Display* Dpy, const X11Atoms& Atoms)
-    : FDisplay(Dpy), FAtoms(Atoms), FRoot(DefaultRootWindow(Dpy))
-{
-}
+X11FixedSize::X11FixedSize(::Display* Dpy, const X11Atoms& Atoms) : FDisplay(Dpy), FAtoms(Atoms) {}
 
 void X11FixedSize::Restore(Window W, int Width, int Height, int OwnWidth, int OwnHeight, int& Attempts) const
 {
@@ -54,16 +53,8 @@ void X11FixedSize::LeaveStates(Window W) const
 
 void X11FixedSize::RequestRemoval(Window W, Atom First, Atom Second) const
 {
-    XEvent Request{};
-    Request.xclient.type = ClientMessage;
-    Request.xclient.window = W;
-    Request.xclient.message_type = FAtoms.NetWmState;
-    Request.xclient.format = 32;
-    Request.xclient.data.l[0] = StateRemove;
-    Request.xclient.data.l[1] = static_cast<long>(First);
-    Request.xclient.data.l[2] = static_cast<long>(Second);
-    Request.xclient.data.l[3] = SourceApplication;
-    XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
+    SendToRoot(FDisplay, W, FAtoms.NetWmState,
+               {StateRemove, static_cast<long>(First), static_cast<long>(Second), SourceApplication});
 }
 
 } // namespace vcl

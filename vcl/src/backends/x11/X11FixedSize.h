@@ -26,7 +26,6 @@ private:
 
     ::Display* FDisplay;
     const X11Atoms& FAtoms;
-    Window FRoot;
 };
 
 } // namespace vcl
