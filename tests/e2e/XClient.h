@@ -6,8 +6,10 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -47,6 +49,15 @@ public:
     // The window holding the keyboard focus is this one (or inside it), within the time.
     bool WaitForFocus(Window W, int Milliseconds = GenerousMilliseconds);
 
+    // True once Ready() holds, asked every few milliseconds.
+    template <class Test> bool WaitUntil(Test Ready, int Milliseconds = GenerousMilliseconds)
+    {
+        for (auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);;) {
+            if (Ready()) return true;
+            if (std::chrono::steady_clock::now() >= Deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
     // The window manager (when one runs) names W the active window within the time: it has
     // taken in the focus change, and passes clicks on W on to it.
     bool WaitForActive(Window W, int Milliseconds = GenerousMilliseconds);

@@ -83,11 +83,17 @@ void XServer::Kill()
 {
     kill(FServer, SIGKILL);
     waitpid(FServer, nullptr, 0);
-    FServer = -1;
-    // What a server ended normally removes itself.
+    // What a server ended normally removes itself goes, unless another server has taken the
+    // display number since: its lock names it.
     const std::string Number = FName.substr(1);
-    unlink(("/tmp/.X" + Number + "-lock").c_str());
-    unlink(("/tmp/.X11-unix/X" + Number).c_str());
+    const std::string Lock = "/tmp/.X" + Number + "-lock";
+    long Holder = 0;
+    std::ifstream(Lock) >> Holder;
+    if (Holder == FServer) {
+        unlink(("/tmp/.X11-unix/X" + Number).c_str());
+        unlink(Lock.c_str());
+    }
+    FServer = -1;
 }
 
 void XServer::KillWindowManager()

@@ -110,6 +110,7 @@ private:
     void CreateWindow();
     void DestroyWindow();
     void PaintDirty();
+    void FollowDisplayedSize(int Width, int Height);
     void SetActive(bool Value);
     void RouteKey(WORD Key, TShiftState Shift, const std::string& Typed);
     bool PressMnemonic(unsigned Letter);

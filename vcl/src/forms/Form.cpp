@@ -1,5 +1,6 @@
 #include "backends/Display.h"
 #include "classes/PropertyTable.h"
+#include "forms/FormSize.h"
 #include "forms/FormWindow.h"
 #include "forms/FrameMetrics.h"
 #include "vcl/Forms.h"
@@ -70,9 +71,13 @@ const vcl::IconImage& WindowIcon()
 
 void TForm::CreateWindow()
 {
+    const TSize Size =
+        vcl::BoundedClientSize({ClientWidth(), ClientHeight()}, Application->Display().ScreenSize());
+    SetClientWidth(Size.cx);
+    SetClientHeight(Size.cy);
     vcl::SurfaceSpec Look;
     Look.Caption = Caption;
-    Look.Bounds = Bounds(Left(), Top(), ClientWidth(), ClientHeight());
+    Look.Bounds = Bounds(Left(), Top(), Size.cx, Size.cy);
     Look.Dialog = FModal || FBorderStyle == bsDialog;
     Look.Sizeable = vcl::IsSizeable(FBorderStyle);
     Look.CloseBox = FBorderIcons.Contains(biSystemMenu);

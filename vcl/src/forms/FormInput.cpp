@@ -52,12 +52,7 @@ void TForm::DispatchEvent(const vcl::Event& E)
         InvalidateRect(E.Area);
         return;
     case Kind::Resize:
-        if (FWindow && (E.Width != ClientWidth() || E.Height != ClientHeight())) {
-            SetClientWidth(E.Width);
-            SetClientHeight(E.Height);
-            FWindow->Pixels.Resize(E.Width, E.Height);
-            InvalidateRect(ClientArea());
-        }
+        FollowDisplayedSize(E.Width, E.Height);
         return;
     default:
         break;

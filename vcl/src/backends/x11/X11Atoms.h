@@ -23,6 +23,9 @@ struct X11Atoms
     Atom NetWmWindowTypeDialog;
     Atom NetWmState;
     Atom NetWmStateModal;
+    Atom NetWmStateMaximizedVert;
+    Atom NetWmStateMaximizedHorz;
+    Atom NetWmStateFullscreen;
     Atom NetActiveWindow;
     Atom NetSupportingWmCheck;
     Atom MotifWmHints;

@@ -52,9 +52,9 @@ Bool IsClockTick(::Display*, XEvent* E, XPointer Owner)
 X11Display::X11Display()
     : FConnection(Connect()), FDisplay(FConnection.get()), FScreen(DefaultScreen(FDisplay)),
       FRoot(RootWindow(FDisplay, FScreen)), FVisual(ChooseVisual(FDisplay, FScreen)), FAtoms(FDisplay),
-      FProperties(FDisplay, FAtoms, X11ClientIdentity::OfThisProcess()), FPixelsPerInch(ReadXftDpi(FDisplay)),
-      FSelectionOwner(CreateSelectionOwner()), FPresenter(FDisplay, FVisual), FInputMethod(FDisplay),
-      FSelections(FDisplay, FAtoms, FSelectionOwner)
+      FProperties(FDisplay, FAtoms, X11ClientIdentity::OfThisProcess()), FFixedSize(FDisplay, FAtoms),
+      FPixelsPerInch(ReadXftDpi(FDisplay)), FSelectionOwner(CreateSelectionOwner()),
+      FPresenter(FDisplay, FVisual), FInputMethod(FDisplay), FSelections(FDisplay, FAtoms, FSelectionOwner)
 {
     // The root tells when a window manager starts or ends.
     XSelectInput(FDisplay, FRoot, PropertyChangeMask);
@@ -107,14 +107,16 @@ SurfaceId X11Display::CreateSurface(const SurfaceSpec& Look)
     S.Look.Icon = nullptr;
     S.Width = std::max(Look.Bounds.Width(), 1);
     S.Height = std::max(Look.Bounds.Height(), 1);
-    S.Handle = CreateWindow(Look);
+    // A fixed-size window follows its state, to leave the maximised and full-screen ones.
+    const long Events = SurfaceEvents | (Look.Sizeable ? 0 : PropertyChangeMask);
+    S.Handle = CreateWindow(Look, Events);
     FByWindow[S.Handle] = Id;
-    FInputMethod.Attach(S.Handle, SurfaceEvents);
+    FInputMethod.Attach(S.Handle, Events);
     ScheduleIdleWork();
     return Id;
 }
 
-Window X11Display::CreateWindow(const SurfaceSpec& Look)
+Window X11Display::CreateWindow(const SurfaceSpec& Look, long Events)
 {
     XSetWindowAttributes Attributes{};
     // No background: the window shows nothing of its own until its pixels are presented.
@@ -122,7 +124,7 @@ Window X11Display::CreateWindow(const SurfaceSpec& Look)
     Attributes.border_pixel = 0;
     Attributes.bit_gravity = NorthWestGravity;
     Attributes.colormap = FVisual.Colors;
-    Attributes.event_mask = SurfaceEvents;
+    Attributes.event_mask = Events;
     const Window W = XCreateWindow(
         FDisplay, FRoot, Look.Bounds.Left, Look.Bounds.Top,
         static_cast<unsigned>(std::max(Look.Bounds.Width(), 1)),

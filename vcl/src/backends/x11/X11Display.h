@@ -6,6 +6,8 @@
 //     (WM_DELETE_WINDOW, _NET_WM_PING), WM_HINTS, WM_NORMAL_HINTS (position, fixed size),
 //     _NET_WM_ICON, _NET_WM_WINDOW_TYPE, and for dialogs WM_TRANSIENT_FOR with
 //     _NET_WM_STATE_MODAL; _MOTIF_WM_HINTS for missing title-bar buttons.
+// [X] Fixed-size windows stay so: maximised, full-screen or resized, they ask to leave the
+//     state and size themselves back; no size but their own reaches the form.
 // [X] _NET_WM_USER_TIME from the last key or button press; pings answered at once.
 // [X] Activation: raise and focus with an event's time, _NET_ACTIVE_WINDOW under a window
 //     manager; a window not mapped yet is activated once it is.
@@ -26,6 +28,7 @@
 
 #include "backends/Display.h"
 #include "backends/x11/X11Atoms.h"
+#include "backends/x11/X11FixedSize.h"
 #include "backends/x11/X11InputMethod.h"
 #include "backends/x11/X11Presenter.h"
 #include "backends/x11/X11Screen.h"
@@ -85,6 +88,8 @@ private:
         bool MapDue = false;
         bool FocusDue = false;
         TRect Exposed;
+        // Sizes not its own that a fixed-size window undid in a row.
+        int SizesUndone = 0;
     };
     struct PressRecord
     {
@@ -100,7 +105,7 @@ private:
     // Window side (X11Display.cpp).
     Surface* Find(SurfaceId Id);
     Window CreateSelectionOwner();
-    Window CreateWindow(const SurfaceSpec& Look);
+    Window CreateWindow(const SurfaceSpec& Look, long Events);
     void Activate(Surface& S);
     void TakeFocus(Surface& S);
     void MapDueSurfaces();
@@ -135,6 +140,7 @@ private:
     X11Visual FVisual;
     X11Atoms FAtoms;
     X11WindowProperties FProperties;
+    X11FixedSize FFixedSize;
     int FPixelsPerInch;
     // Unmapped; owns the selections and learns the server's time.
     Window FSelectionOwner;

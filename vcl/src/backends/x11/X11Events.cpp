@@ -155,6 +155,10 @@ void X11Display::Dispatch(XEvent& E)
     case ClientMessage:
         OnClientMessage(E.xclient, Id);
         return;
+    case PropertyNotify:
+        if (E.xproperty.atom == FAtoms.NetWmState && !FSurfaces[Id].Look.Sizeable)
+            FFixedSize.LeaveStates(E.xany.window);
+        return;
     default:
         return;
     }
@@ -278,6 +282,10 @@ void X11Display::OnConfigure(const XConfigureEvent& Configure, SurfaceId Id)
     // whatever size it names.
     if (Configure.send_event) return;
     Surface& S = FSurfaces[Id];
+    if (!S.Look.Sizeable) {
+        FFixedSize.Restore(S.Handle, Configure.width, Configure.height, S.Width, S.Height, S.SizesUndone);
+        return;
+    }
     if (Configure.width == S.Width && Configure.height == S.Height) return;
     S.Width = Configure.width;
     S.Height = Configure.height;

@@ -2,6 +2,7 @@
 
 #include "backends/x11/X11Errors.h"
 #include "backends/x11/X11Locale.h"
+#include "backends/x11/X11RootMessage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -228,15 +229,8 @@ bool X11WindowProperties::WindowManagerRunning() const
 
 void X11WindowProperties::RequestActivation(Window W, Time UserTime, Window CurrentlyActive) const
 {
-    XEvent Request{};
-    Request.xclient.type = ClientMessage;
-    Request.xclient.window = W;
-    Request.xclient.message_type = FAtoms.NetActiveWindow;
-    Request.xclient.format = 32;
-    Request.xclient.data.l[0] = SourceApplication;
-    Request.xclient.data.l[1] = static_cast<long>(UserTime);
-    Request.xclient.data.l[2] = static_cast<long>(CurrentlyActive);
-    XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &Request);
+    SendToRoot(FDisplay, W, FAtoms.NetActiveWindow,
+               {SourceApplication, static_cast<long>(UserTime), static_cast<long>(CurrentlyActive), 0});
 }
 
 void X11WindowProperties::AnswerPing(const XClientMessageEvent& Ping) const
