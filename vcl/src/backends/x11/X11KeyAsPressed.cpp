@@ -7,13 +7,18 @@ namespace {
 
 constexpr KeySym UnicodeKeysyms = 0x01000000;
 
-// The character Sym types, or 0 when the keysym is not one of Latin-1 or Unicode.
+bool IsPrintable(KeySym Code)
+{
+    return (Code >= 0x20 && Code < 0x7F) ||
+           (Code >= 0xA0 && Code <= 0x10FFFF && !(Code >= 0xD800 && Code <= 0xDFFF));
+}
+
+// The character Sym types, or 0 when the keysym is not a printable one of Latin-1 or Unicode.
 char32_t CharacterOfKeysym(KeySym Sym)
 {
-    if ((Sym >= 0x20 && Sym < 0x7F) || (Sym >= 0xA0 && Sym <= 0xFF)) return static_cast<char32_t>(Sym);
-    const KeySym Code = Sym - UnicodeKeysyms;
-    if (Sym >= UnicodeKeysyms + 0xA0 && Code <= 0x10FFFF && !(Code >= 0xD800 && Code <= 0xDFFF))
-        return static_cast<char32_t>(Code);
+    if (Sym <= 0xFF) return IsPrintable(Sym) ? static_cast<char32_t>(Sym) : 0;
+    if (Sym >= UnicodeKeysyms && IsPrintable(Sym - UnicodeKeysyms))
+        return static_cast<char32_t>(Sym - UnicodeKeysyms);
     return 0;
 }
 
