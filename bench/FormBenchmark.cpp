@@ -54,7 +54,7 @@ struct DialogWithText
 };
 
 // One key typed at the end of the text and one Backspace, each painted, so that the text
-// keeps its length.
+// keeps its length; the longest text is one short of the box's limit, so the key goes in.
 void BM_KeyIntoEdit(benchmark::State& State)
 {
     DialogWithText Fixture(static_cast<int>(State.range(0)));
@@ -85,7 +85,7 @@ BENCHMARK(BM_KeyIntoEdit)
     ->Name("KeyIntoEdit/TextLength")
     ->Arg(10)
     ->Arg(1000)
-    ->Arg(100000)
+    ->Arg(TEdit::DefaultMaxLength - 1)
     ->Complexity()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeCommand)->Name("WholeCommand")->Unit(benchmark::kMicrosecond);

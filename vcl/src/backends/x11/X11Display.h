@@ -30,6 +30,7 @@
 #include "backends/x11/X11Atoms.h"
 #include "backends/x11/X11FixedSize.h"
 #include "backends/x11/X11InputMethod.h"
+#include "backends/x11/X11Keyboard.h"
 #include "backends/x11/X11Presenter.h"
 #include "backends/x11/X11Screen.h"
 #include "backends/x11/X11Selections.h"
@@ -120,8 +121,11 @@ private:
     bool WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline);
     bool PumpUntil(std::chrono::steady_clock::time_point Deadline);
     void Dispatch(XEvent& E);
-    bool ComposeWithNewInputMethod(XEvent& Key);
-    void OnKeyPress(XKeyEvent& Key, SurfaceId Id);
+    // A key beyond Latin-1 before the window has an input context: read from its keysym, or
+    // taken by the input method it opens (an empty press); nothing for other keys, which
+    // TranslateKeyPress reads.
+    std::optional<X11KeyPress> ReadWithoutInputMethod(XEvent& Key);
+    void OnKeyPress(XEvent& Key, SurfaceId Id);
     void OnButton(const XButtonEvent& Button, SurfaceId Id);
     void OnMotion(const XMotionEvent& Motion, SurfaceId Id);
     void OnFocus(const XFocusChangeEvent& Focus, SurfaceId Id);

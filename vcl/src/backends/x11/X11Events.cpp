@@ -2,6 +2,7 @@
 // layer's events.
 #include "backends/x11/X11Display.h"
 
+#include "backends/x11/X11KeyAsPressed.h"
 #include "backends/x11/X11Keyboard.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void X11Display::Dispatch(XEvent& E)
     const SurfaceId Id = Found->second;
     switch (E.type) {
     case KeyPress:
-        if (!ComposeWithNewInputMethod(E)) OnKeyPress(E.xkey, Id);
+        OnKeyPress(E, Id);
         return;
     case ButtonPress:
     case ButtonRelease:
@@ -165,24 +166,31 @@ void X11Display::Dispatch(XEvent& E)
 }
 
 // The locale's input method reads its whole compose table when it opens, which takes longer
-// than drawing a window and holds much memory: it is opened for the first key that may start
-// composing, and takes that key as its first.
-bool X11Display::ComposeWithNewInputMethod(XEvent& Key)
+// than drawing a window and holds much memory: it waits for the first key that may start
+// composing, and takes that key as its first. A key whose keysym spells its character (a
+// Unicode keysym, as typing tools bind for a moment) reads from it at once, as it was when it
+// came, and needs no input method; only dead keys, Compose and other keysyms open it.
+std::optional<X11KeyPress> X11Display::ReadWithoutInputMethod(XEvent& Key)
 {
-    if (FInputMethod.ContextOf(Key.xkey.window)) return false;
+    if (FInputMethod.ContextOf(Key.xkey.window)) return std::nullopt;
     // The core lookup knows the keysym already; XKB's own would first fetch its whole keymap.
     KeySym Sym = NoSymbol;
     XLookupString(&Key.xkey, nullptr, 0, &Sym, nullptr);
-    if (!MayStartComposing(Sym)) return false;
+    if (!MayStartComposing(Sym)) return std::nullopt;
+    if (std::optional<X11KeyPress> Press = KeyPressOfKeysym(FDisplay, Key.xkey, Sym)) return Press;
     FInputMethod.Open();
     FInputMethod.CreateContexts();
-    return XFilterEvent(&Key, None);
+    if (XFilterEvent(&Key, None)) return X11KeyPress{};
+    return std::nullopt;
 }
 
-void X11Display::OnKeyPress(XKeyEvent& Key, SurfaceId Id)
+void X11Display::OnKeyPress(XEvent& E, SurfaceId Id)
 {
+    XKeyEvent& Key = E.xkey;
     NoteUserTime(Key.window, Key.time);
-    const X11KeyPress Press = TranslateKeyPress(FDisplay, Key, FInputMethod.ContextOf(Key.window));
+    const std::optional<X11KeyPress> Read = ReadWithoutInputMethod(E);
+    const X11KeyPress Press =
+        Read ? *Read : TranslateKeyPress(FDisplay, Key, FInputMethod.ContextOf(Key.window));
     if (Press.Committed) {
         if (!Press.Text.empty()) Post({.Type = Event::Kind::Text, .Surface = Id, .Text = Press.Text});
         return;

@@ -126,11 +126,16 @@ X11KeyPress TranslateKeyPress(::Display* Dpy, XKeyEvent& Press, XIC Context)
         Result.Committed = true;
         return Result;
     }
-    Result.Key = VirtualKeyOfKeysym(Sym);
-    if (Result.Key == 0)
-        Result.Key = VirtualKeyOfKeysym(XkbKeycodeToKeysym(Dpy, static_cast<KeyCode>(Press.keycode), 0, 0));
+    Result.Key = KeyOfPress(Dpy, Press, Sym);
     if (Sym == XK_ISO_Left_Tab) Result.Modifiers |= ModShift;
     return Result;
+}
+
+unsigned KeyOfPress(::Display* Dpy, const XKeyEvent& Press, KeySym Sym)
+{
+    const unsigned Key = VirtualKeyOfKeysym(Sym);
+    if (Key != 0) return Key;
+    return VirtualKeyOfKeysym(XkbKeycodeToKeysym(Dpy, static_cast<KeyCode>(Press.keycode), 0, 0));
 }
 
 } // namespace vcl

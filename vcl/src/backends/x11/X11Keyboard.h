@@ -33,5 +33,7 @@ struct X11KeyPress
 // Context is null. Keys that type in a non-Latin layout still get the code of the key's
 // Latin letter, so that Alt+letter finds its mnemonic.
 X11KeyPress TranslateKeyPress(::Display* Dpy, XKeyEvent& Press, XIC Context);
+// The virtual key of a press that reads as Sym, or that of the key's Latin letter.
+unsigned KeyOfPress(::Display* Dpy, const XKeyEvent& Press, KeySym Sym);
 
 } // namespace vcl
