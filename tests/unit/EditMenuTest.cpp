@@ -192,6 +192,34 @@ TEST_F(EditMenuTest, ClickingAnItemThatCannotActLeavesTheMenuOpen)
     EXPECT_EQ(Edit->Text(), "100");
 }
 
+// "100" all selected, nothing on the clipboard: Copy can act, Paste cannot.
+TEST_F(EditMenuTest, ThePointerHighlightsTheItemUnderItAndTheRightButtonChoosesToo)
+{
+    std::vector<std::optional<std::size_t>> Seen;
+    auto Hover = [&](std::size_t Index) {
+        return [&, Index](vcl::PopupMenu& Menu) {
+            Seen.push_back(Menu.Highlighted());
+            const TRect R = Menu.ItemRect(Index);
+            Display().MouseMove(Menu.Surface(), R.Left + 20, R.Top + 2);
+        };
+    };
+    auto Leave = [&](vcl::PopupMenu& Menu) {
+        Seen.push_back(Menu.Highlighted());
+        Display().MouseMove(Menu.Surface(), Menu.Size().cx + 5, 5);
+    };
+    auto RightClickCopy = [&](vcl::PopupMenu& Menu) {
+        Seen.push_back(Menu.Highlighted());
+        const TRect R = Menu.ItemRect(Copy);
+        Display().Click(Menu.Surface(), R.Left + 20, R.Top + 2, 3);
+    };
+    EXPECT_TRUE(WithMenu([this] { RightClickEdit(); },
+                         {Hover(Copy), Hover(Paste), Hover(Cut), Leave, RightClickCopy}));
+    const std::vector<std::optional<std::size_t>> Expected = {std::nullopt, Copy, std::nullopt, Cut,
+                                                              std::nullopt};
+    EXPECT_EQ(Seen, Expected);
+    EXPECT_EQ(Display().Clipboard, "100");
+}
+
 TEST_F(EditMenuTest, AClickOutsideClosesTheMenuAndGoesNoFurther)
 {
     // On the form's button, below the menu.
