@@ -165,6 +165,12 @@ TEST_F(EditMenuTest, MnemonicLettersChooseTheirItemWhenItCanAct)
     Key(VK_END);
     EXPECT_TRUE(WithMenu([this] { Key(VK_APPS); }, {[&](vcl::PopupMenu&) { Key('P'); }}));
     EXPECT_EQ(Edit->Text(), "100100") << "P pasted at the caret";
+    EXPECT_TRUE(WithMenu([this] { Key(VK_APPS); }, {[&](vcl::PopupMenu&) { Key('A'); }}));
+    EXPECT_EQ(Edit->SelText(), "100100") << "A selected all";
+    Display().Clipboard = "kept";
+    EXPECT_TRUE(WithMenu([this] { Key(VK_APPS); }, {[&](vcl::PopupMenu&) { Key('D'); }}));
+    EXPECT_EQ(Edit->Text(), "") << "D deleted the selection";
+    EXPECT_EQ(Display().Clipboard, "kept") << "without copying it";
 }
 
 TEST_F(EditMenuTest, UndoInTheMenuTogglesAsCtrlZDoes)
@@ -218,6 +224,13 @@ TEST_F(EditMenuTest, ThePointerHighlightsTheItemUnderItAndTheRightButtonChoosesT
                                                               std::nullopt};
     EXPECT_EQ(Seen, Expected);
     EXPECT_EQ(Display().Clipboard, "100");
+}
+
+TEST_F(EditMenuTest, ADisabledBoxOpensNoMenu)
+{
+    Edit->SetEnabled(false);
+    EXPECT_FALSE(WithMenu([this] { RightClickEdit(); }, {[&](vcl::PopupMenu&) { Key(VK_ESCAPE); }}));
+    EXPECT_EQ(Display().VisibleSurfaces().size(), 1u);
 }
 
 TEST_F(EditMenuTest, AClickOutsideClosesTheMenuAndGoesNoFurther)
