@@ -4,6 +4,7 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
+#include "ExpectedMenu.h"
 #include "RealUser.h"
 #include "XClient.h"
 #include "XServer.h"
@@ -143,8 +144,12 @@ TEST_P(ContextMenu, OpensAtThePointerHoldsItAndClosesOnAClickElsewhere)
     const auto [PointerX, PointerY] = Pointer();
     EXPECT_EQ(Menu.Where.x, PointerX);
     EXPECT_EQ(Menu.Where.y, PointerY);
-    EXPECT_GT(Menu.Where.height, 6 * Menu.Where.width / 10)
-        << "six items and two separators, one above the other";
+    const vcl::PixelBuffer Expected = e2e::RenderEditMenu("50");
+    vcl::PixelBuffer Seen;
+    Within5Seconds([&] { return (Seen = X.Pixels(Menu.Handle)).Pixels == Expected.Pixels; });
+    EXPECT_EQ(Seen.Width, Expected.Width);
+    EXPECT_EQ(Seen.Height, Expected.Height);
+    EXPECT_TRUE(Seen.Pixels == Expected.Pixels) << "the menu looks other than in memory";
     EXPECT_FALSE(PointerIsFree()) << "the open menu holds the pointer";
     X.Click(Dialog, 5, 5);
     EXPECT_TRUE(WaitForNoMenu()) << "a click outside left the menu open";
@@ -193,10 +198,14 @@ TEST_P(ContextMenu, PasteTakesAnotherClientsClipboard)
     CloseAndExpectZero();
 }
 
-TEST_P(ContextMenu, ShiftF10OpensItAndUndoTogglesTheLastEdit)
+TEST_P(ContextMenu, TheMenuKeyAndShiftF10OpenItAndUndoTogglesTheLastEdit)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
     User.OpenDialog(Main);
+    X.Key("Menu");
+    ASSERT_NE(WaitForMenu().Handle, None) << "the Menu key opened no menu";
+    X.Key("Escape");
+    ASSERT_TRUE(WaitForNoMenu());
     X.Type("42");
     X.Key("ctrl+z");
     X.Key("shift+F10");
