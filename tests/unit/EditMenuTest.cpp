@@ -165,6 +165,12 @@ TEST_F(EditMenuTest, MnemonicLettersChooseTheirItemWhenItCanAct)
     Key(VK_END);
     EXPECT_TRUE(WithMenu([this] { Key(VK_APPS); }, {[&](vcl::PopupMenu&) { Key('P'); }}));
     EXPECT_EQ(Edit->Text(), "100100") << "P pasted at the caret";
+    EXPECT_TRUE(WithMenu([this] { Key(VK_APPS); }, {[&](vcl::PopupMenu&) { Key('A'); }}));
+    EXPECT_EQ(Edit->SelText(), "100100") << "A selected all";
+    Display().Clipboard = "kept";
+    EXPECT_TRUE(WithMenu([this] { Key(VK_APPS); }, {[&](vcl::PopupMenu&) { Key('D'); }}));
+    EXPECT_EQ(Edit->Text(), "") << "D deleted the selection";
+    EXPECT_EQ(Display().Clipboard, "kept") << "without copying it";
 }
 
 TEST_F(EditMenuTest, UndoInTheMenuTogglesAsCtrlZDoes)
@@ -190,6 +196,41 @@ TEST_F(EditMenuTest, ClickingAnItemThatCannotActLeavesTheMenuOpen)
     EXPECT_TRUE(WithMenu([this] { RightClickEdit(); }, {ClickPaste, ClickSeparator, Look}));
     EXPECT_TRUE(StillOpen);
     EXPECT_EQ(Edit->Text(), "100");
+}
+
+// "100" all selected, nothing on the clipboard: Copy can act, Paste cannot.
+TEST_F(EditMenuTest, ThePointerHighlightsTheItemUnderItAndTheRightButtonChoosesToo)
+{
+    std::vector<std::optional<std::size_t>> Seen;
+    auto Hover = [&](std::size_t Index) {
+        return [&, Index](vcl::PopupMenu& Menu) {
+            Seen.push_back(Menu.Highlighted());
+            const TRect R = Menu.ItemRect(Index);
+            Display().MouseMove(Menu.Surface(), R.Left + 20, R.Top + 2);
+        };
+    };
+    auto Leave = [&](vcl::PopupMenu& Menu) {
+        Seen.push_back(Menu.Highlighted());
+        Display().MouseMove(Menu.Surface(), Menu.Size().cx + 5, 5);
+    };
+    auto RightClickCopy = [&](vcl::PopupMenu& Menu) {
+        Seen.push_back(Menu.Highlighted());
+        const TRect R = Menu.ItemRect(Copy);
+        Display().Click(Menu.Surface(), R.Left + 20, R.Top + 2, 3);
+    };
+    EXPECT_TRUE(WithMenu([this] { RightClickEdit(); },
+                         {Hover(Copy), Hover(Paste), Hover(Cut), Leave, RightClickCopy}));
+    const std::vector<std::optional<std::size_t>> Expected = {std::nullopt, Copy, std::nullopt, Cut,
+                                                              std::nullopt};
+    EXPECT_EQ(Seen, Expected);
+    EXPECT_EQ(Display().Clipboard, "100");
+}
+
+TEST_F(EditMenuTest, ADisabledBoxOpensNoMenu)
+{
+    Edit->SetEnabled(false);
+    EXPECT_FALSE(WithMenu([this] { RightClickEdit(); }, {[&](vcl::PopupMenu&) { Key(VK_ESCAPE); }}));
+    EXPECT_EQ(Display().VisibleSurfaces().size(), 1u);
 }
 
 TEST_F(EditMenuTest, AClickOutsideClosesTheMenuAndGoesNoFurther)

@@ -136,6 +136,9 @@ TEST_F(EditUndoTest, TextSetFromCodeClearsTheUndo)
 {
     Type("42");
     ASSERT_TRUE(Edit->CanUndo());
+    Edit->Text = "42";
+    EXPECT_FALSE(Edit->CanUndo()) << "also when the text stays the same";
+    Type("7");
     Edit->Text = "7";
     EXPECT_FALSE(Edit->CanUndo());
     Key('Z', vcl::ModCtrl);

@@ -34,9 +34,9 @@ AnsiString TEdit::GetText() const
 
 void TEdit::SetText(const AnsiString& Value)
 {
+    FUndo->Clear();
     if (Value == FModel->Text()) return;
     FModel->SetText(Value);
-    FUndo->Clear();
     FScroll = 0;
     Edited();
 }

@@ -56,7 +56,7 @@ EditMenuItems EditMenuFor(const TEdit& Edit)
 void OpenEditMenu(TEdit& Edit, TPoint At)
 {
     TForm* Form = Edit.ParentForm();
-    if (!Form || !Form->Window()) return;
+    if (!Form || !Form->Window() || !Edit.Usable()) return;
     const SurfaceId Owner = Form->Window()->Surface;
     const TPoint InForm = Edit.FormOrigin();
     const TPoint OnScreen = Application->Display().ClientToScreen(Owner, {InForm.X + At.X, InForm.Y + At.Y});

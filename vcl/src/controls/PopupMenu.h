@@ -5,7 +5,8 @@
 // or the display taking it away.
 //
 // Keys: Up and Down move the highlight over the items that can act, wrapping around; Enter
-// chooses the highlighted item; a mnemonic letter chooses its item at once. The mouse
+// chooses the highlighted item (and with none closes the menu); a mnemonic letter chooses
+// its item at once, if it can act. The mouse
 // highlights the item under it, and releasing a button over an item chooses it.
 #pragma once
 

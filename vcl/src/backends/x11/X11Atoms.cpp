@@ -19,6 +19,7 @@ X11Atoms::X11Atoms(::Display* Dpy)
         {"_NET_WM_WINDOW_TYPE", &NetWmWindowType},
         {"_NET_WM_WINDOW_TYPE_NORMAL", &NetWmWindowTypeNormal},
         {"_NET_WM_WINDOW_TYPE_DIALOG", &NetWmWindowTypeDialog},
+        {"_NET_WM_WINDOW_TYPE_POPUP_MENU", &NetWmWindowTypePopupMenu},
         {"_NET_WM_STATE", &NetWmState},
         {"_NET_WM_STATE_MODAL", &NetWmStateModal},
         {"_NET_WM_STATE_MAXIMIZED_VERT", &NetWmStateMaximizedVert},

@@ -21,6 +21,7 @@ struct X11Atoms
     Atom NetWmWindowType;
     Atom NetWmWindowTypeNormal;
     Atom NetWmWindowTypeDialog;
+    Atom NetWmWindowTypePopupMenu;
     Atom NetWmState;
     Atom NetWmStateModal;
     Atom NetWmStateMaximizedVert;

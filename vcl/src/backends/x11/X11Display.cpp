@@ -111,7 +111,8 @@ SurfaceId X11Display::CreateSurface(const SurfaceSpec& Look)
     const long Events = SurfaceEvents | (Look.Sizeable ? 0 : PropertyChangeMask);
     S.Handle = CreateWindow(Look, Events);
     FByWindow[S.Handle] = Id;
-    FInputMethod.Attach(S.Handle, Events);
+    // A pop-up's keys come by its grab, past the input method, which serves its owner.
+    if (!Look.Popup) FInputMethod.Attach(S.Handle, Events);
     ScheduleIdleWork();
     return Id;
 }
@@ -125,11 +126,16 @@ Window X11Display::CreateWindow(const SurfaceSpec& Look, long Events)
     Attributes.bit_gravity = NorthWestGravity;
     Attributes.colormap = FVisual.Colors;
     Attributes.event_mask = Events;
-    const Window W = XCreateWindow(
-        FDisplay, FRoot, Look.Bounds.Left, Look.Bounds.Top,
-        static_cast<unsigned>(std::max(Look.Bounds.Width(), 1)),
-        static_cast<unsigned>(std::max(Look.Bounds.Height(), 1)), 0, FVisual.Depth, InputOutput, FVisual.Kind,
-        CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask, &Attributes);
+    // The server keeps what a pop-up covers, and no window manager frames or moves it.
+    Attributes.override_redirect = Look.Popup ? True : False;
+    Attributes.save_under = Look.Popup ? True : False;
+    const Window W = XCreateWindow(FDisplay, FRoot, Look.Bounds.Left, Look.Bounds.Top,
+                                   static_cast<unsigned>(std::max(Look.Bounds.Width(), 1)),
+                                   static_cast<unsigned>(std::max(Look.Bounds.Height(), 1)), 0, FVisual.Depth,
+                                   InputOutput, FVisual.Kind,
+                                   CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask |
+                                       CWOverrideRedirect | CWSaveUnder,
+                                   &Attributes);
     const Surface* Owner = Find(Look.Owner);
     FProperties.WriteInitial(W, Look, Owner ? Owner->Handle : None);
     return W;
@@ -151,9 +157,11 @@ void X11Display::ShowSurface(SurfaceId Id)
 {
     Surface* S = Find(Id);
     if (!S || S->Shown) return;
-    FProperties.WriteStateBeforeMap(S->Handle, S->Look);
-    // The window manager decides by this whether the new window may take the focus.
-    if (FLastUserTime != CurrentTime) FProperties.WriteUserTime(S->Handle, FLastUserTime);
+    if (!S->Look.Popup) {
+        FProperties.WriteStateBeforeMap(S->Handle, S->Look);
+        // The window manager decides by this whether the new window may take the focus.
+        if (FLastUserTime != CurrentTime) FProperties.WriteUserTime(S->Handle, FLastUserTime);
+    }
     // The map waits until the program has handled what showing the window brought about (its
     // focus above all) and painted it: the server then shows the finished window at once.
     S->Shown = true;
@@ -171,6 +179,8 @@ void X11Display::MapDueSurfaces()
         S.MapDue = false;
         if (S.FocusDue) Activate(S);
         S.FocusDue = false;
+        if (S.GrabDue) Grab(S);
+        S.GrabDue = false;
     }
     FPresenter.SendAll();
 }
@@ -184,6 +194,7 @@ void X11Display::HideSurface(SurfaceId Id)
     S->Mapped = false;
     S->MapDue = false;
     S->FocusDue = false;
+    S->GrabDue = false;
     S->ActivateWhenMapped = false;
 }
 
@@ -223,6 +234,51 @@ void X11Display::TakeFocus(Surface& S)
     S.Focused = true;
     FInputMethod.SetFocus(S.Handle, true);
     Post({.Type = Event::Kind::FocusIn, .Surface = FByWindow[S.Handle]});
+}
+
+TPoint X11Display::ClientToScreen(SurfaceId Id, TPoint Point)
+{
+    const Surface* S = Find(Id);
+    int X = Point.X;
+    int Y = Point.Y;
+    Window Child = None;
+    if (S) XTranslateCoordinates(FDisplay, S->Handle, FRoot, Point.X, Point.Y, &X, &Y, &Child);
+    return {X, Y};
+}
+
+// The map goes first, when the program next waits: the server grants grabs only to a window
+// on the screen.
+void X11Display::GrabInput(SurfaceId Id)
+{
+    Surface* S = Find(Id);
+    if (!S || !S->Shown) return Post({.Type = Event::Kind::Close, .Surface = Id});
+    if (S->MapDue)
+        S->GrabDue = true;
+    else
+        Grab(*S);
+}
+
+// Every pointer event comes to the pop-up, also those outside it (owner events off), and
+// every key. Another client's grab (a window manager's, say) refuses ours: the pop-up closes.
+void X11Display::Grab(const Surface& S)
+{
+    constexpr unsigned PointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const int Pointer = XGrabPointer(FDisplay, S.Handle, False, PointerEvents, GrabModeAsync, GrabModeAsync,
+                                     None, None, FLastTime);
+    const int Keyboard = XGrabKeyboard(FDisplay, S.Handle, False, GrabModeAsync, GrabModeAsync, FLastTime);
+    if (Pointer == GrabSuccess && Keyboard == GrabSuccess) return;
+    XUngrabPointer(FDisplay, FLastTime);
+    XUngrabKeyboard(FDisplay, FLastTime);
+    Post({.Type = Event::Kind::Close, .Surface = FByWindow[S.Handle]});
+}
+
+void X11Display::ReleaseInput(SurfaceId Id)
+{
+    Surface* S = Find(Id);
+    if (!S) return;
+    S->GrabDue = false;
+    XUngrabPointer(FDisplay, FLastTime);
+    XUngrabKeyboard(FDisplay, FLastTime);
 }
 
 void X11Display::ScheduleIdleWork()

@@ -18,6 +18,8 @@
 //     server dies and comes back; compose and dead keys through XFilterEvent.
 // [X] CLIPBOARD and PRIMARY, both ways, with INCR when receiving; the clipboard is left with
 //     a clipboard manager at exit.
+// [X] Pop-ups: override-redirect windows at their place on the screen, holding the pointer
+//     and the keyboard by active grabs; a grab refused closes the pop-up.
 // [X] Density from Xft.dpi, screen size, bell.
 // [X] Protocol errors survived; a lost connection ends the process with one line.
 // [ ] Sending large selections by INCR: a text above the server's request size is refused.
@@ -59,6 +61,9 @@ public:
     void SetCaption(SurfaceId Id, const std::string& Caption) override;
     void ActivateSurface(SurfaceId Id) override;
     void Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area) override;
+    TPoint ClientToScreen(SurfaceId Id, TPoint Point) override;
+    void GrabInput(SurfaceId Id) override;
+    void ReleaseInput(SurfaceId Id) override;
     std::optional<Event> NextEvent(std::optional<std::chrono::milliseconds> Timeout) override;
     std::chrono::steady_clock::time_point Now() const override;
     void SetClipboardText(const std::string& Text) override;
@@ -88,6 +93,8 @@ private:
         // Shown but not mapped yet: mapped, and then focused, once the program waits.
         bool MapDue = false;
         bool FocusDue = false;
+        // A pop-up to hold the input once it is mapped.
+        bool GrabDue = false;
         TRect Exposed;
         // Sizes not its own that a fixed-size window undid in a row.
         int SizesUndone = 0;
@@ -109,6 +116,7 @@ private:
     Window CreateWindow(const SurfaceSpec& Look, long Events);
     void Activate(Surface& S);
     void TakeFocus(Surface& S);
+    void Grab(const Surface& S);
     void MapDueSurfaces();
     void ScheduleIdleWork();
     void DoIdleWork();

@@ -69,12 +69,14 @@ X11WindowProperties::X11WindowProperties(::Display* Dpy, const X11Atoms& Atoms, 
 
 void X11WindowProperties::WriteInitial(Window W, const SurfaceSpec& Look, Window Owner) const
 {
+    if (Owner != None) XSetTransientForHint(FDisplay, W, Owner);
+    WriteWindowType(W, Look);
+    // A pop-up is no window manager's business; compositing managers read its type.
+    if (Look.Popup) return;
     WriteCaption(W, Look.Caption);
     WriteNormalHints(W, Look);
     WriteClientHints(W);
     WriteProtocols(W);
-    WriteWindowType(W, Look);
-    if (Owner != None) XSetTransientForHint(FDisplay, W, Owner);
     if (!Look.CloseBox || !Look.MinimizeBox || !Look.MaximizeBox) WriteMotifHints(W, Look);
     if (Look.Icon && Look.Icon->Width > 0 && Look.Icon->Height > 0) WriteIcon(W, *Look.Icon);
 }
@@ -158,7 +160,9 @@ void X11WindowProperties::WriteProtocols(Window W) const
 
 void X11WindowProperties::WriteWindowType(Window W, const SurfaceSpec& Look) const
 {
-    const Atom Type = Look.Dialog ? FAtoms.NetWmWindowTypeDialog : FAtoms.NetWmWindowTypeNormal;
+    const Atom Type = Look.Popup    ? FAtoms.NetWmWindowTypePopupMenu
+                      : Look.Dialog ? FAtoms.NetWmWindowTypeDialog
+                                    : FAtoms.NetWmWindowTypeNormal;
     WriteLongs(FDisplay, W, FAtoms.NetWmWindowType, XA_ATOM, {static_cast<long>(Type)});
 }
 

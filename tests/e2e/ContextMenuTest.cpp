@@ -1,0 +1,225 @@
+// The edit box's context menu and its undo in the real program on a real X server, with and
+// without a window manager: where the menu opens, that it holds the pointer, how it closes,
+// and what its items do with another client's clipboard.
+// GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
+
+#include "ExpectedMenu.h"
+#include "RealUser.h"
+#include "XClient.h"
+#include "XServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The edit box's middle in the dialog, as its layout puts it (at 112,56, 121 x 21).
+constexpr int EditX = 150;
+constexpr int EditY = 66;
+
+// A window and where it is on the screen.
+struct Placed
+{
+    Window Handle = None;
+    XWindowAttributes Where{};
+};
+
+class ContextMenu : public testing::TestWithParam<bool>
+{
+protected:
+    ContextMenu() : Server(GetParam()), X(Server.Name()), App({OPTIONAPP_PATH}, Server.Name())
+    {
+        Main = X.WaitForWindow("MainForm");
+    }
+
+    ~ContextMenu() override
+    {
+        if (App.Pid() > 0) App.Wait(0);
+    }
+
+    // Asks Ready again every few milliseconds until it holds, for at most five seconds.
+    template <class Test> static bool Within5Seconds(Test Ready)
+    {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Ready()) {
+            if (std::chrono::steady_clock::now() > Deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    // The program's pop-up menu on the screen: a mapped override-redirect child of the root
+    // that calls itself a pop-up menu.
+    Placed ShownMenu()
+    {
+        ::Display* Dpy = X.Connection();
+        const Atom Type = XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+        Window Root, Parent, *Children = nullptr;
+        unsigned Count = 0;
+        Placed Found;
+        if (!XQueryTree(Dpy, DefaultRootWindow(Dpy), &Root, &Parent, &Children, &Count)) return Found;
+        for (unsigned I = 0; I < Count && Found.Handle == None; ++I) {
+            XWindowAttributes A;
+            if (!XGetWindowAttributes(Dpy, Children[I], &A) || A.map_state != IsViewable ||
+                !A.override_redirect)
+                continue;
+            const std::vector<std::string> Types = X.AtomNames(Children[I], "_NET_WM_WINDOW_TYPE");
+            if (Types.size() == 1 && XInternAtom(Dpy, Types[0].c_str(), False) == Type)
+                Found = {Children[I], A};
+        }
+        if (Children) XFree(Children);
+        return Found;
+    }
+
+    Placed WaitForMenu()
+    {
+        Placed Menu;
+        Within5Seconds([&] { return (Menu = ShownMenu()).Handle != None; });
+        return Menu;
+    }
+
+    bool WaitForNoMenu()
+    {
+        return Within5Seconds([&] { return ShownMenu().Handle == None; });
+    }
+
+    std::pair<int, int> Pointer()
+    {
+        Window Root, Child;
+        int RootX = 0, RootY = 0, WinX, WinY;
+        unsigned Mask;
+        XQueryPointer(X.Connection(), DefaultRootWindow(X.Connection()), &Root, &Child, &RootX, &RootY, &WinX,
+                      &WinY, &Mask);
+        return {RootX, RootY};
+    }
+
+    // Whether another client could take the pointer now.
+    bool PointerIsFree()
+    {
+        ::Display* Dpy = X.Connection();
+        const int Granted = XGrabPointer(Dpy, DefaultRootWindow(Dpy), False, ButtonPressMask, GrabModeAsync,
+                                         GrabModeAsync, None, None, CurrentTime);
+        if (Granted == GrabSuccess) XUngrabPointer(Dpy, CurrentTime);
+        X.Sync();
+        return Granted == GrabSuccess;
+    }
+
+    void MoveTo(Window W, int Left, int Top)
+    {
+        XMoveWindow(X.Connection(), W, Left, Top);
+        X.Sync();
+        Within5Seconds([&] {
+            Window Child;
+            int RootX = 0, RootY = 0;
+            XTranslateCoordinates(X.Connection(), W, DefaultRootWindow(X.Connection()), 0, 0, &RootX, &RootY,
+                                  &Child);
+            return RootX >= Left && RootY >= Top;
+        });
+    }
+
+    void CloseAndExpectZero()
+    {
+        X.RequestClose(Main);
+        EXPECT_EQ(App.Wait(5000), 0) << App.ErrorOutput();
+    }
+
+    e2e::XServer Server;
+    e2e::XClient X;
+    e2e::RealUser User{X};
+    e2e::Process App;
+    Window Main = None;
+};
+
+TEST_P(ContextMenu, OpensAtThePointerHoldsItAndClosesOnAClickElsewhere)
+{
+    ASSERT_NE(Main, None) << App.ErrorOutput();
+    Window Dialog = User.OpenDialog(Main);
+    X.Click(Dialog, EditX, EditY, 3);
+    const Placed Menu = WaitForMenu();
+    ASSERT_NE(Menu.Handle, None) << "a right click opened no menu";
+    const auto [PointerX, PointerY] = Pointer();
+    EXPECT_EQ(Menu.Where.x, PointerX);
+    EXPECT_EQ(Menu.Where.y, PointerY);
+    const vcl::PixelBuffer Expected = e2e::RenderEditMenu("50");
+    vcl::PixelBuffer Seen;
+    Within5Seconds([&] { return (Seen = X.Pixels(Menu.Handle)).Pixels == Expected.Pixels; });
+    EXPECT_EQ(Seen.Width, Expected.Width);
+    EXPECT_EQ(Seen.Height, Expected.Height);
+    EXPECT_TRUE(Seen.Pixels == Expected.Pixels) << "the menu looks other than in memory";
+    EXPECT_FALSE(PointerIsFree()) << "the open menu holds the pointer";
+    X.Click(Dialog, 5, 5);
+    EXPECT_TRUE(WaitForNoMenu()) << "a click outside left the menu open";
+    EXPECT_TRUE(Within5Seconds([&] { return PointerIsFree(); }));
+    X.Key("Return");
+    User.ExpectBox("50");
+    CloseAndExpectZero();
+}
+
+TEST_P(ContextMenu, StaysOnTheScreenNearItsBottomRightCorner)
+{
+    ASSERT_NE(Main, None) << App.ErrorOutput();
+    Window Dialog = User.OpenDialog(Main);
+    ::Display* Dpy = X.Connection();
+    const int ScreenWidth = DisplayWidth(Dpy, DefaultScreen(Dpy));
+    const int ScreenHeight = DisplayHeight(Dpy, DefaultScreen(Dpy));
+    MoveTo(Dialog, ScreenWidth - EditX - 20, ScreenHeight - EditY - 20);
+    X.Click(Dialog, EditX, EditY, 3);
+    const Placed Menu = WaitForMenu();
+    ASSERT_NE(Menu.Handle, None) << "a right click opened no menu";
+    const auto [PointerX, PointerY] = Pointer();
+    EXPECT_EQ(Menu.Where.x + Menu.Where.width, PointerX) << "left of the pointer";
+    EXPECT_EQ(Menu.Where.y + Menu.Where.height, PointerY) << "above the pointer";
+    EXPECT_GE(Menu.Where.x, 0);
+    EXPECT_GE(Menu.Where.y, 0);
+    X.Key("Escape");
+    EXPECT_TRUE(WaitForNoMenu()) << "Esc left the menu open";
+    X.Type("7");
+    X.Key("Return");
+    User.ExpectBox("7");
+    CloseAndExpectZero();
+}
+
+TEST_P(ContextMenu, PasteTakesAnotherClientsClipboard)
+{
+    ASSERT_NE(Main, None) << App.ErrorOutput();
+    e2e::Process Clip({"xclip", "-selection", "clipboard"}, Server.Name(), "-13");
+    ASSERT_TRUE(X.WaitForNewSelectionOwner("CLIPBOARD", None));
+    Window Dialog = User.OpenDialog(Main);
+    X.Click(Dialog, EditX, EditY, 3);
+    ASSERT_NE(WaitForMenu().Handle, None) << "a right click opened no menu";
+    X.Key("p");
+    EXPECT_TRUE(WaitForNoMenu());
+    X.Key("Return");
+    User.ExpectBox("-13");
+    CloseAndExpectZero();
+}
+
+TEST_P(ContextMenu, TheMenuKeyAndShiftF10OpenItAndUndoTogglesTheLastEdit)
+{
+    ASSERT_NE(Main, None) << App.ErrorOutput();
+    User.OpenDialog(Main);
+    X.Key("Menu");
+    ASSERT_NE(WaitForMenu().Handle, None) << "the Menu key opened no menu";
+    X.Key("Escape");
+    ASSERT_TRUE(WaitForNoMenu());
+    X.Type("42");
+    X.Key("ctrl+z");
+    X.Key("shift+F10");
+    ASSERT_NE(WaitForMenu().Handle, None) << "Shift+F10 opened no menu";
+    X.Key("u");
+    EXPECT_TRUE(WaitForNoMenu());
+    X.Key("Return");
+    User.ExpectBox("42");
+    CloseAndExpectZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, ContextMenu, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& Info) {
+                             return Info.param ? "WithOpenbox" : "WithoutWindowManager";
+                         });
+
+} // namespace
