@@ -53,7 +53,8 @@ X11Display::X11Display()
     : FConnection(Connect()), FDisplay(FConnection.get()), FScreen(DefaultScreen(FDisplay)),
       FRoot(RootWindow(FDisplay, FScreen)), FVisual(ChooseVisual(FDisplay, FScreen)), FAtoms(FDisplay),
       FProperties(FDisplay, FAtoms, X11ClientIdentity::OfThisProcess()), FPixelsPerInch(ReadXftDpi(FDisplay)),
-      FSelectionOwner(CreateSelectionOwner()), FPresenter(FDisplay, FVisual), FInputMethod(FDisplay),
+      FSelectionOwner(CreateSelectionOwner()), FPresenter(FDisplay, FVisual),
+      FInputMethod(FDisplay, [this](Window W, const Composition& Now) { PostComposition(W, Now); }),
       FSelections(FDisplay, FAtoms, FSelectionOwner)
 {
     // The root tells when a window manager starts or ends.
