@@ -54,7 +54,9 @@ X11Display::X11Display()
       FRoot(RootWindow(FDisplay, FScreen)), FVisual(ChooseVisual(FDisplay, FScreen)), FAtoms(FDisplay),
       FProperties(FDisplay, FAtoms, X11ClientIdentity::OfThisProcess()), FFixedSize(FDisplay, FAtoms),
       FPixelsPerInch(ReadXftDpi(FDisplay)), FSelectionOwner(CreateSelectionOwner()),
-      FPresenter(FDisplay, FVisual), FInputMethod(FDisplay), FSelections(FDisplay, FAtoms, FSelectionOwner)
+      FPresenter(FDisplay, FVisual),
+      FInputMethod(FDisplay, [this](Window W, const Composition& Now) { PostComposition(W, Now); }),
+      FSelections(FDisplay, FAtoms, FSelectionOwner)
 {
     // The root tells when a window manager starts or ends.
     XSelectInput(FDisplay, FRoot, PropertyChangeMask);

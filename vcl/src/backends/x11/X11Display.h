@@ -73,6 +73,8 @@ public:
     void Beep() override;
     TSize ScreenSize() const override;
     int PixelsPerInch() const override { return FPixelsPerInch; }
+    void SetTextInputCaret(SurfaceId Id, const TRect& Caret) override;
+    void SetInputMethodWanted(SurfaceId Id, bool Wanted) override;
 
 private:
     struct CloseConnection
@@ -144,6 +146,9 @@ private:
     int ClicksOf(const XButtonEvent& Button);
     void NoteUserTime(Window W, Time When);
     void Post(Event E);
+
+    // Text input side (X11TextInput.cpp).
+    void PostComposition(Window W, const Composition& Now);
 
     std::unique_ptr<::Display, CloseConnection> FConnection;
     ::Display* FDisplay;

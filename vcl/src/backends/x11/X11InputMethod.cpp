@@ -9,9 +9,34 @@
 namespace vcl {
 namespace {
 
-// Styles the layer can drive, best first: the input method draws its own pre-edit and status
-// windows, or it needs none.
-constexpr XIMStyle UsableStyles[] = {XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone};
+// Styles the layer can drive, best first: the program draws the pre-edit at the caret; the
+// server draws it over the caret; the server draws it in a window of its own; or there is none.
+constexpr XIMStyle UsableStyles[] = {XIMPreeditCallbacks | XIMStatusNothing,
+                                     XIMPreeditPosition | XIMStatusNothing,
+                                     XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone};
+
+// The server named by XMODIFIERS ("@im=NAME"), or empty.
+std::string ServerName()
+{
+    const char* Modifiers = std::getenv("XMODIFIERS");
+    const char* Named = Modifiers ? std::strstr(Modifiers, "@im=") : nullptr;
+    if (!Named) return {};
+    return std::string(Named + 4, std::strcspn(Named + 4, "@"));
+}
+
+// Any font of the server's will do: it is only asked for with over-the-spot, and the servers
+// draw with their own.
+XFontSet MakeFontSet(::Display* Dpy)
+{
+    char** Missing = nullptr;
+    int MissingCount = 0;
+    char* Default = nullptr;
+    XFontSet Set =
+        XCreateFontSet(Dpy, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*,-*-*-*-*-*--*-*-*-*-*-*-*-*,*", &Missing,
+                       &MissingCount, &Default);
+    if (Missing) XFreeStringList(Missing);
+    return Set;
+}
 
 XIMStyle PickStyle(XIM Method)
 {
@@ -29,8 +54,10 @@ XIMStyle PickStyle(XIM Method)
 
 } // namespace
 
-X11InputMethod::X11InputMethod(::Display* Dpy)
-    : FDisplay(Dpy), FMethodDestroyed{reinterpret_cast<XPointer>(this), OnMethodDestroyed},
+X11InputMethod::X11InputMethod(::Display* Dpy, CompositionHandler OnComposition)
+    : FDisplay(Dpy),
+      FOnComposition(std::move(OnComposition)), FMethodDestroyed{reinterpret_cast<XPointer>(this),
+                                                                 OnMethodDestroyed},
       FContextDestroyed{reinterpret_cast<XPointer>(this), OnContextDestroyed}
 {
 }
@@ -44,14 +71,12 @@ X11InputMethod::~X11InputMethod()
         if (C.Context) XDestroyIC(C.Context);
     FClients.clear();
     if (FMethod) XCloseIM(FMethod);
+    if (FFontSet) XFreeFontSet(FDisplay, FFontSet);
 }
 
 bool X11InputMethod::ServerNamed()
 {
-    const char* Modifiers = std::getenv("XMODIFIERS");
-    const char* Named = Modifiers ? std::strstr(Modifiers, "@im=") : nullptr;
-    if (!Named) return false;
-    const std::string Name(Named + 4, std::strcspn(Named + 4, "@"));
+    const std::string Name = ServerName();
     return !Name.empty() && Name != "none" && Name != "local";
 }
 
@@ -96,7 +121,7 @@ void X11InputMethod::Detach(Window W)
 {
     auto Found = FClients.find(W);
     if (Found == FClients.end()) return;
-    if (Found->second.Context) XDestroyIC(Found->second.Context);
+    if (Found->second.Context && ServerAnswers()) XDestroyIC(Found->second.Context);
     FClients.erase(Found);
 }
 
@@ -114,22 +139,96 @@ void X11InputMethod::SetFocus(Window W, bool Focused)
     if (XIC Context = Found->second.Context) Focused ? XSetICFocus(Context) : XUnsetICFocus(Context);
 }
 
+void X11InputMethod::SetCaret(Window W, XPoint Spot)
+{
+    auto Found = FClients.find(W);
+    if (Found == FClients.end()) return;
+    Client& C = Found->second;
+    if (C.Spot.x == Spot.x && C.Spot.y == Spot.y) return;
+    C.Spot = Spot;
+    if (C.Context && (FStyle & XIMPreeditPosition))
+        SetPreeditValue(C.Context, XNSpotLocation, reinterpret_cast<XPointer>(&C.Spot));
+}
+
+// Servers that know no pre-edit state (ibus among them) answer the query with an error, and
+// are left as they are.
+void X11InputMethod::SetWanted(Window W, bool Wanted)
+{
+    auto Found = FClients.find(W);
+    if (Found == FClients.end()) return;
+    Client& C = Found->second;
+    C.Wanted = Wanted;
+    if (!C.Context || !ServerAnswers()) return;
+    if (Wanted) {
+        unsigned long State = XIMPreeditUnKnown;
+        XVaNestedList Query = XVaCreateNestedList(0, XNPreeditState, &State, nullptr);
+        const bool Known = XGetICValues(C.Context, XNPreeditAttributes, Query, nullptr) == nullptr;
+        XFree(Query);
+        C.StateBefore = Known ? State : XIMPreeditUnKnown;
+        if (Known && State != XIMPreeditEnable)
+            SetPreeditValue(C.Context, XNPreeditState, reinterpret_cast<XPointer>(XIMPreeditEnable));
+    } else if (C.StateBefore == XIMPreeditDisable) {
+        SetPreeditValue(C.Context, XNPreeditState, reinterpret_cast<XPointer>(XIMPreeditDisable));
+    }
+}
+
+void X11InputMethod::SetPreeditValue(XIC Context, const char* Name, XPointer Value)
+{
+    if (!ServerAnswers()) return;
+    XVaNestedList Values = XVaCreateNestedList(0, Name, Value, nullptr);
+    XSetICValues(Context, XNPreeditAttributes, Values, nullptr);
+    XFree(Values);
+}
+
+bool X11InputMethod::ServerAnswers()
+{
+    if (!ServerNamed()) return true;
+    if (FServerSelection == None)
+        FServerSelection = XInternAtom(FDisplay, ("@server=" + ServerName()).c_str(), False);
+    return XGetSelectionOwner(FDisplay, FServerSelection) != None;
+}
+
+// The pre-edit attributes of the style: the callbacks, or the caret's place and a font set.
+XVaNestedList X11InputMethod::PreeditAttributes(Window W, Client& C)
+{
+    if (FStyle & XIMPreeditCallbacks) {
+        if (!C.Preedit)
+            C.Preedit =
+                std::make_unique<X11Preedit>([this, W](const Composition& Now) { FOnComposition(W, Now); });
+        return C.Preedit->Callbacks();
+    }
+    if (FStyle & XIMPreeditPosition) {
+        if (!FFontSet) FFontSet = MakeFontSet(FDisplay);
+        return XVaCreateNestedList(0, XNSpotLocation, &C.Spot, XNFontSet, FFontSet, nullptr);
+    }
+    return nullptr;
+}
+
 void X11InputMethod::CreateContext(Window W)
 {
     Client& C = FClients[W];
     if (C.Context || FStyle == 0) return;
-    C.Context = XCreateIC(FMethod, XNInputStyle, FStyle, XNClientWindow, W, XNFocusWindow, W,
-                          XNDestroyCallback, &FContextDestroyed, nullptr);
+    XVaNestedList Preedit = PreeditAttributes(W, C);
+    C.Context = Preedit
+                    ? XCreateIC(FMethod, XNInputStyle, FStyle, XNClientWindow, W, XNFocusWindow, W,
+                                XNPreeditAttributes, Preedit, XNDestroyCallback, &FContextDestroyed, nullptr)
+                    : XCreateIC(FMethod, XNInputStyle, FStyle, XNClientWindow, W, XNFocusWindow, W,
+                                XNDestroyCallback, &FContextDestroyed, nullptr);
+    if (Preedit) XFree(Preedit);
     if (!C.Context) return;
     long Needed = 0;
     if (!XGetICValues(C.Context, XNFilterEvents, &Needed, nullptr) && (Needed & ~C.EventMask))
         XSelectInput(FDisplay, W, C.EventMask | Needed);
     if (C.Focused) XSetICFocus(C.Context);
+    if (C.Wanted) SetWanted(W, true);
 }
 
 void X11InputMethod::DropContexts()
 {
-    for (auto& [W, C] : FClients) C.Context = nullptr;
+    for (auto& [W, C] : FClients) {
+        C.Context = nullptr;
+        if (C.Preedit) C.Preedit->End();
+    }
 }
 
 void X11InputMethod::OnInstantiated(::Display*, XPointer Self, XPointer)
@@ -154,7 +253,10 @@ Bool X11InputMethod::OnContextDestroyed(XIC Context, XPointer Self, XPointer)
 {
     auto* Method = reinterpret_cast<X11InputMethod*>(Self);
     for (auto& [W, C] : Method->FClients)
-        if (C.Context == Context) C.Context = nullptr;
+        if (C.Context == Context) {
+            C.Context = nullptr;
+            if (C.Preedit) C.Preedit->End();
+        }
     return True;
 }
 
