@@ -232,7 +232,12 @@ void SwaySession::StartProgram()
 
 std::string SwaySession::ProgramErrors() const
 {
-    return Slurp(FDirectory + "/program.log");
+    return ReadFile("program.log");
+}
+
+std::string SwaySession::ReadFile(const std::string& Name) const
+{
+    return Slurp(FDirectory + "/" + Name);
 }
 
 bool SwaySession::Do(const std::string& Command)

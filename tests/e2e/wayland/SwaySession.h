@@ -57,6 +57,8 @@ public:
     // The variables a client of this compositor runs with.
     std::vector<std::string> Environment() const;
     const std::string& Directory() const { return FDirectory; }
+    // A file of the session's directory.
+    std::string ReadFile(const std::string& Name) const;
 
     // Starts the program under test.
     void StartProgram();

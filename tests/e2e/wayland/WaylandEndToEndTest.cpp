@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -81,6 +82,25 @@ protected:
                Session->Do("click 1");
     }
 
+    // Another client (wl-copy) offers Text; true once wl-paste reads it back.
+    bool Offer(const std::string& Text, bool Primary)
+    {
+        std::vector<std::string> Copy = {"wl-copy"}, Paste = {"sh", "-c", "wl-paste -n"};
+        if (Primary) {
+            Copy.push_back("--primary");
+            Paste.back() += " --primary";
+        }
+        Copy.insert(Copy.end(), {"--", Text});
+        Paste.back() += " > '" + Session->Directory() + "/pasted'";
+        if (Session->Run(Copy) != 0) return false;
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < GiveUpAt) {
+            if (Session->Run(Paste) == 0 && Session->ReadFile("pasted") == Text) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     std::optional<e2e::SwaySession> Session;
     std::optional<e2e::SwayWindow> Main;
 };
@@ -116,11 +136,27 @@ TEST_F(WaylandEndToEnd, LettersShowAnErrorThenThePreset)
 TEST_F(WaylandEndToEnd, CtrlVPastesWhatWlCopyOffers)
 {
     if (!OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
-    ASSERT_EQ(Session->Run({"wl-copy", "77"}), 0);
+    ASSERT_TRUE(Offer("77", false));
     ASSERT_TRUE(OpenDialog());
     ASSERT_TRUE(Session->Do("key ctrl+v"));
     ASSERT_TRUE(Session->Do("key Return"));
     ExpectBox("77");
+}
+
+TEST_F(WaylandEndToEnd, MiddleClickPastesAnotherClientsPrimarySelection)
+{
+    if (!OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("key BackSpace"));
+    ASSERT_TRUE(Offer("-21", true));
+    const std::optional<e2e::SwayWindow> Dialog = Session->WaitForWindow("Option");
+    ASSERT_TRUE(Dialog);
+    // Inside the edit box, which the layout puts at 112,56 of the client area, in its frame.
+    ASSERT_TRUE(Session->Do("move " + std::to_string(Dialog->Rect.Left + 3 + 120) + " " +
+                            std::to_string(Dialog->Rect.Top + 22 + 66)));
+    ASSERT_TRUE(Session->Do("click 2"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("-21");
 }
 
 TEST_F(WaylandEndToEnd, TheBoxsCloseBoxAndTheMainWindowsCloseRequestEndThem)
