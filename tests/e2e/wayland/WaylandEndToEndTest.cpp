@@ -82,6 +82,19 @@ protected:
                Session->Do("click 1");
     }
 
+    // W's picture once its caption bar shows it active: the compositor's word that it is
+    // focused may come before the program has painted it so.
+    vcl::PixelBuffer CaptureActive(const e2e::SwayWindow& W)
+    {
+        vcl::PixelBuffer Shot;
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+            Shot = Session->Capture(W.Rect);
+        } while ((Shot.Width == 0 || Shot.At(Shot.Width / 2, 5 * Scale()) != Navy) &&
+                 std::chrono::steady_clock::now() < GiveUpAt);
+        return Shot;
+    }
+
     // Another client (wl-copy) offers Text; true once wl-paste reads it back.
     bool Offer(const std::string& Text, bool Primary)
     {
@@ -189,7 +202,7 @@ TEST_F(WaylandEndToEnd, TheMainWindowIgnoresInputWhileTheDialogIsUp)
 TEST_F(WaylandEndToEnd, FramesHaveTheBoxesTheirWindowsAskFor)
 {
     const auto FaceAt = [](const vcl::PixelBuffer& Shot, int X, int Y) { return Shot.At(X, Y) == Face; };
-    const vcl::PixelBuffer MainShot = Session->Capture(Main->Rect);
+    const vcl::PixelBuffer MainShot = CaptureActive(*Main);
     ASSERT_EQ(MainShot.Width, Main->Rect.Width());
     const int Right = MainShot.Width - 4 - 2;
     // Close, maximise, minimise: the lower left inside each box is face; the icon is no caption.
@@ -202,7 +215,8 @@ TEST_F(WaylandEndToEnd, FramesHaveTheBoxesTheirWindowsAskFor)
 
     ASSERT_TRUE(OpenDialog());
     const std::optional<e2e::SwayWindow> Dialog = Session->WaitForWindow("Option");
-    const vcl::PixelBuffer DialogShot = Session->Capture(Dialog->Rect);
+    ASSERT_TRUE(Dialog);
+    const vcl::PixelBuffer DialogShot = CaptureActive(*Dialog);
     ASSERT_EQ(DialogShot.Width, Dialog->Rect.Width());
     int BarEnd = 0;
     for (int X = 3; X < DialogShot.Width - 3; ++X)
@@ -228,7 +242,7 @@ class WaylandAtScale2 : public WaylandEndToEnd
 
 TEST_F(WaylandAtScale2, DrawsTwicePixelsWithTwiceTheFrame)
 {
-    const vcl::PixelBuffer Shot = Session->Capture(Main->Rect);
+    const vcl::PixelBuffer Shot = CaptureActive(*Main);
     ASSERT_EQ(Shot.Width, 2 * Main->Rect.Width());
     int CaptionRows = 0;
     for (int Y = 0; Y < Shot.Height; ++Y) CaptionRows += Shot.At(Shot.Width / 2, Y) == Navy;
