@@ -226,6 +226,39 @@ TEST_F(WaylandEndToEnd, FramesHaveTheBoxesTheirWindowsAskFor)
     EXPECT_EQ(DialogShot.At(3 + 1, 3 + 1), Navy) << "the dialog's caption bar has an icon";
 }
 
+TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
+{
+    const auto Drag = [&](TPoint From, TPoint To) {
+        return Session->Do("move " + std::to_string(From.X) + " " + std::to_string(From.Y)) &&
+               Session->Do("down 1") &&
+               Session->Do("move " + std::to_string(To.X) + " " + std::to_string(To.Y)) &&
+               Session->Do("up 1");
+    };
+    // Poll the compositor until the window's rectangle is the one wanted.
+    const auto WaitForRect = [&](const TRect& Wanted) {
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::optional<e2e::SwayWindow> W;
+        do {
+            W = Session->FindWindow("MainForm");
+        } while ((!W || W->Rect != Wanted) && std::chrono::steady_clock::now() < GiveUpAt);
+        return W ? W->Rect : TRect{};
+    };
+    const TRect Start = Main->Rect;
+    ASSERT_TRUE(Drag({Start.Left + 200, Start.Top + 10}, {Start.Left + 300, Start.Top + 110}));
+    const TRect Moved = Start.Offset(100, 100);
+    EXPECT_EQ(WaitForRect(Moved), Moved);
+    ASSERT_TRUE(Drag({Moved.Right - 2, Moved.Bottom - 2}, {Moved.Right + 48, Moved.Bottom + 28}));
+    const TRect Resized{Moved.Left, Moved.Top, Moved.Right + 50, Moved.Bottom + 30};
+    EXPECT_EQ(WaitForRect(Resized), Resized);
+    // The client area followed: the frame is drawn around the new size.
+    ASSERT_TRUE(Session->Do("move 1000 700"));
+    const vcl::PixelBuffer Shot = CaptureActive(*Session->FindWindow("MainForm"));
+    ASSERT_EQ(Shot.Width, Resized.Width());
+    EXPECT_EQ(Shot.At(Shot.Width - 1, Shot.Height / 2), 0x000000u) << "the right edge is not the frame's";
+    EXPECT_EQ(Shot.At(Shot.Width - 4 - 2 - 8, 4 + 2 + 11), Face)
+        << "the close box did not move with the border";
+}
+
 TEST_F(WaylandEndToEnd, ALostCompositorEndsTheProgramWithOneLine)
 {
     Session->KillCompositor();
