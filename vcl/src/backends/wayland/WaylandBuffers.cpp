@@ -10,6 +10,7 @@ namespace {
 
 // More buffers than a window ever holds at once: two per window shown, one being drawn.
 constexpr std::size_t MaxBuffers = 8;
+constexpr std::uint32_t OpaqueByte = 0xFF000000;
 
 const wl_buffer_listener* ReleaseListener()
 {
@@ -79,7 +80,9 @@ wl_buffer* WaylandBuffers::Fill(const PixelBuffer& Picture)
         Target = Create(Picture.Width, Picture.Height);
         if (!Target) return nullptr;
     }
-    std::memcpy(Target->Pixels, Picture.Pixels.data(), Target->Bytes);
+    // The unused byte of XRGB pixels is set: weston 10 reads it as alpha where it copies them.
+    std::transform(Picture.Pixels.begin(), Picture.Pixels.end(), Target->Pixels,
+                   [](std::uint32_t Pixel) { return Pixel | OpaqueByte; });
     Target->Busy = true;
     return Target->Handle;
 }

@@ -292,7 +292,10 @@ void WaylandDisplay::ActivateSurface(SurfaceId Id)
     xdg_activation_token_v1* Token = xdg_activation_v1_get_activation_token(FActivation);
     xdg_activation_token_v1_add_listener(Token, &Listener, new Request{this, Id});
     if (FSeat && FLastSerial) xdg_activation_token_v1_set_serial(Token, FLastSerial, FSeat);
-    if (FKeyboardFocus) xdg_activation_token_v1_set_surface(Token, FKeyboardFocus);
+    // A window just hidden still has the focus until the compositor says otherwise; a token
+    // naming it would be refused.
+    if (const Surface* Focused = FindHandle(FKeyboardFocus); Focused && Focused->Toplevel)
+        xdg_activation_token_v1_set_surface(Token, FKeyboardFocus);
     xdg_activation_token_v1_set_app_id(Token, AppId);
     xdg_activation_token_v1_commit(Token);
     wl_display_flush(FDisplay);

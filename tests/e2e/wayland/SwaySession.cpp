@@ -1,0 +1,312 @@
+#include "SwaySession.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <pwd.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int StartMilliseconds = 20000;
+constexpr auto PollInterval = std::chrono::milliseconds(20);
+
+[[noreturn]] void Exec(const std::vector<std::string>& Command, const std::vector<std::string>& Environment)
+{
+    std::vector<char*> Argv, Envp;
+    for (const std::string& A : Command) Argv.push_back(const_cast<char*>(A.c_str()));
+    for (const std::string& E : Environment) Envp.push_back(const_cast<char*>(E.c_str()));
+    Argv.push_back(nullptr);
+    Envp.push_back(nullptr);
+    execvpe(Argv[0], Argv.data(), Envp.data());
+    _exit(127);
+}
+
+std::string Slurp(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+// The value of "Key":number after From in sway's compact JSON.
+int NumberAfter(const std::string& Json, std::size_t From, const std::string& Key)
+{
+    const std::size_t At = Json.find("\"" + Key + "\":", From);
+    return At == std::string::npos ? 0 : std::atoi(Json.c_str() + At + Key.size() + 3);
+}
+
+// A binary PPM (P6) as grim writes it.
+vcl::PixelBuffer ReadPpm(const std::string& Data)
+{
+    std::istringstream In(Data);
+    std::string Magic;
+    int Width = 0, Height = 0, Max = 0;
+    In >> Magic >> Width >> Height >> Max;
+    In.get();
+    vcl::PixelBuffer Pixels;
+    if (Magic != "P6" || Width <= 0 || Height <= 0) return Pixels;
+    Pixels.Resize(Width, Height);
+    for (std::uint32_t& P : Pixels.Pixels) {
+        unsigned char RGB[3] = {};
+        In.read(reinterpret_cast<char*>(RGB), 3);
+        P = (std::uint32_t{RGB[0]} << 16) | (std::uint32_t{RGB[1]} << 8) | RGB[2];
+    }
+    return Pixels;
+}
+
+} // namespace
+
+Child::Child(const std::vector<std::string>& Command, const std::vector<std::string>& Environment,
+             const std::string& ErrorFile, bool Talk)
+{
+    int In[2] = {-1, -1}, Out[2] = {-1, -1};
+    if (Talk && (pipe2(In, O_CLOEXEC) != 0 || pipe2(Out, O_CLOEXEC) != 0)) throw std::runtime_error("pipe");
+    FPid = fork();
+    if (FPid == 0) {
+        const int Null = open("/dev/null", O_RDWR);
+        const int Errors = open(ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(Talk ? In[0] : Null, STDIN_FILENO);
+        dup2(Talk ? Out[1] : Null, STDOUT_FILENO);
+        dup2(Errors, STDERR_FILENO);
+        setpgid(0, 0);
+        Exec(Command, Environment);
+    }
+    if (Talk) {
+        close(In[0]);
+        close(Out[1]);
+        FInput = In[1];
+        FOutput = Out[0];
+    }
+}
+
+Child::~Child()
+{
+    Kill();
+    if (FInput >= 0) close(FInput);
+    if (FOutput >= 0) close(FOutput);
+}
+
+std::optional<std::string> Child::ReadLine(int Milliseconds)
+{
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(Milliseconds);
+    for (;;) {
+        if (const std::size_t End = FBuffered.find('\n'); End != std::string::npos) {
+            std::string Line = FBuffered.substr(0, End);
+            FBuffered.erase(0, End + 1);
+            return Line;
+        }
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
+        pollfd Ready{FOutput, POLLIN, 0};
+        if (Left <= 0 || poll(&Ready, 1, static_cast<int>(Left)) != 1) return std::nullopt;
+        char Piece[256];
+        const ssize_t Got = read(FOutput, Piece, sizeof Piece);
+        if (Got <= 0) return std::nullopt;
+        FBuffered.append(Piece, static_cast<std::size_t>(Got));
+    }
+}
+
+std::optional<std::string> Child::Ask(const std::string& Line, int Milliseconds)
+{
+    const std::string Sent = Line + "\n";
+    if (write(FInput, Sent.data(), Sent.size()) != static_cast<ssize_t>(Sent.size())) return std::nullopt;
+    return ReadLine(Milliseconds);
+}
+
+int Child::Wait(int Milliseconds)
+{
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(Milliseconds);
+    while (!FEnded) {
+        int Status = 0;
+        if (waitpid(FPid, &Status, WNOHANG) == FPid) {
+            FEnded = true;
+            return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+        }
+        if (Clock::now() > Deadline) return -1;
+        std::this_thread::sleep_for(PollInterval);
+    }
+    return -1;
+}
+
+void Child::Kill()
+{
+    if (FEnded || FPid <= 0) return;
+    kill(-FPid, SIGKILL);
+    waitpid(FPid, nullptr, 0);
+    FEnded = true;
+}
+
+SwaySession::SwaySession(const std::string& Name, int Scale) : FScale(Scale)
+{
+    FDirectory = std::string(WAYLAND_E2E_DIR) + "/" + Name;
+    std::filesystem::remove_all(FDirectory);
+    std::filesystem::create_directories(FDirectory);
+    // Socket paths must be short: the runtime directory is a temporary one, removed at the end.
+    char Runtime[] = "/tmp/vcl-wayland-XXXXXX";
+    if (!mkdtemp(Runtime)) return;
+    FRuntime = Runtime;
+    chmod(FDirectory.c_str(), 0755);
+    chmod(FRuntime.c_str(), 0700);
+    std::vector<std::string> Command = {"sway", "-c", FDirectory + "/sway.conf"};
+    if (geteuid() == 0) {
+        const passwd* Nobody = getpwnam("nobody");
+        if (!Nobody) return;
+        if (chown(FRuntime.c_str(), Nobody->pw_uid, Nobody->pw_gid) != 0) return;
+        Command.insert(Command.begin(), {"setpriv", "--reuid=" + std::to_string(Nobody->pw_uid),
+                                         "--regid=" + std::to_string(Nobody->pw_gid), "--clear-groups"});
+    }
+    std::ofstream(FDirectory + "/sway.conf")
+        << "output HEADLESS-1 resolution 1024x768 scale " << Scale << "\n"
+        << "for_window [app_id=\"OptionApp\"] floating enable\n"
+        // sway marks a window that asks for activation urgent, unless told otherwise.
+        << "focus_on_window_activation focus\n"
+        << "for_window [title=\"MainForm\"] move position 0 0\n"
+        << "for_window [title=\"Option\"] move position 400 0\n"
+        << "for_window [title=\"OptionApp\"] move position 0 " << 400 / Scale << "\n";
+    chmod((FDirectory + "/sway.conf").c_str(), 0644);
+    std::vector<std::string> Variables = Environment();
+    for (const char* V : {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"})
+        Variables.push_back(V);
+    std::erase_if(Variables, [](const std::string& V) { return V.starts_with("WAYLAND_DISPLAY="); });
+    FSway.emplace(Command, Variables, FDirectory + "/sway.log");
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(StartMilliseconds);
+    while (Clock::now() < Deadline && FSocket.empty()) {
+        for (const auto& Entry : std::filesystem::directory_iterator(FRuntime)) {
+            const std::string File = Entry.path().filename();
+            if (File.starts_with("wayland-") && !File.ends_with(".lock")) FSocket = File;
+        }
+        std::this_thread::sleep_for(PollInterval);
+    }
+    if (FSocket.empty()) return;
+    // The socket is there before sway takes clients on it: its IPC answering says it does.
+    while (Clock::now() < Deadline && Run({"swaymsg", "-t", "get_version"}) != 0)
+        std::this_thread::sleep_for(PollInterval);
+    const int Logical[2] = {1024 / Scale, 768 / Scale};
+    FInput.emplace(
+        std::vector<std::string>{VIRTUAL_INPUT_PATH, std::to_string(Logical[0]), std::to_string(Logical[1])},
+        Environment(), FDirectory + "/input.log", true);
+    if (FInput->ReadLine(StartMilliseconds) != "ok") FInput.reset();
+}
+
+SwaySession::~SwaySession()
+{
+    FProgram.reset();
+    FInput.reset();
+    FSway.reset();
+    if (!FRuntime.empty()) std::filesystem::remove_all(FRuntime);
+}
+
+std::vector<std::string> SwaySession::Environment() const
+{
+    std::vector<std::string> Variables = {
+        "HOME=" + FDirectory, "XDG_RUNTIME_DIR=" + FRuntime,
+        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"), "LANG=C.UTF-8",
+        "XDG_CONFIG_HOME=" + FDirectory + "/config"};
+    if (!FSocket.empty()) Variables.push_back("WAYLAND_DISPLAY=" + FSocket);
+    if (!FRuntime.empty() && std::filesystem::exists(FRuntime)) {
+        for (const auto& Entry : std::filesystem::directory_iterator(FRuntime))
+            if (Entry.path().filename().string().starts_with("sway-ipc"))
+                Variables.push_back("SWAYSOCK=" + Entry.path().string());
+    }
+    return Variables;
+}
+
+void SwaySession::StartProgram()
+{
+    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, Environment(), FDirectory + "/program.log");
+}
+
+std::string SwaySession::ProgramErrors() const
+{
+    return ReadFile("program.log");
+}
+
+std::string SwaySession::ReadFile(const std::string& Name) const
+{
+    return Slurp(FDirectory + "/" + Name);
+}
+
+bool SwaySession::Do(const std::string& Command)
+{
+    return FInput && FInput->Ask(Command) == "ok";
+}
+
+int SwaySession::Run(const std::vector<std::string>& Command)
+{
+    Child Job(Command, Environment(), FDirectory + "/run.log");
+    return Job.Wait(StartMilliseconds);
+}
+
+std::optional<SwayWindow> SwaySession::FindWindow(const std::string& Title)
+{
+    const std::string TreeFile = FDirectory + "/tree.json";
+    {
+        std::vector<std::string> Command = {"sh", "-c", "swaymsg -r -t get_tree > '" + TreeFile + "'"};
+        if (Run(Command) != 0) return std::nullopt;
+    }
+    // Titles here have no spaces: without white space the tree reads as one compact line.
+    std::string Json = Slurp(TreeFile);
+    std::erase_if(Json, [](char C) { return C == ' ' || C == '\n'; });
+    const std::size_t Name = Json.find("\"name\":\"" + Title + "\"");
+    if (Name == std::string::npos) return std::nullopt;
+    const std::size_t Rect = Json.rfind("\"rect\":{", Name);
+    const std::size_t Focused = Json.rfind("\"focused\":", Name);
+    if (Rect == std::string::npos || Focused == std::string::npos) return std::nullopt;
+    SwayWindow W;
+    const int X = NumberAfter(Json, Rect, "x"), Y = NumberAfter(Json, Rect, "y");
+    W.Rect = Bounds(X, Y, NumberAfter(Json, Rect, "width"), NumberAfter(Json, Rect, "height"));
+    W.Focused = Json.compare(Focused + 10, 4, "true") == 0;
+    return W;
+}
+
+std::optional<SwayWindow> SwaySession::WaitForWindow(const std::string& Title, bool Focused)
+{
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(StartMilliseconds);
+    while (Clock::now() < Deadline) {
+        std::optional<SwayWindow> W = FindWindow(Title);
+        if (W && W->Rect.Width() > 0 && (W->Focused || !Focused)) return W;
+        std::this_thread::sleep_for(PollInterval);
+    }
+    return std::nullopt;
+}
+
+bool SwaySession::WaitForNoWindow(const std::string& Title)
+{
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(StartMilliseconds);
+    while (Clock::now() < Deadline) {
+        if (!FindWindow(Title)) return true;
+        std::this_thread::sleep_for(PollInterval);
+    }
+    return false;
+}
+
+vcl::PixelBuffer SwaySession::Capture(const TRect& R)
+{
+    const std::string Shot = FDirectory + "/shot.ppm";
+    const std::string Geometry = std::to_string(R.Left) + "," + std::to_string(R.Top) + " " +
+                                 std::to_string(R.Width()) + "x" + std::to_string(R.Height());
+    if (Run({"grim", "-t", "ppm", "-g", Geometry, Shot}) != 0) return {};
+    return ReadPpm(Slurp(Shot));
+}
+
+void SwaySession::KillCompositor()
+{
+    FInput.reset();
+    FSway.reset();
+}
+
+} // namespace e2e

@@ -1,0 +1,92 @@
+// A private headless sway, run by an unprivileged user when the tests run as root (sway
+// refuses root), with a virtual keyboard and pointer on its seat and the program under test.
+#pragma once
+
+#include "graphics/PixelBuffer.h"
+#include "vcl/Types.h"
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace e2e {
+
+// A child process with its own environment, standard error kept in a file.
+class Child
+{
+public:
+    Child(const std::vector<std::string>& Command, const std::vector<std::string>& Environment,
+          const std::string& ErrorFile, bool Talk = false);
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    // A line to its standard input, and its answer line; nothing when it gave none in time.
+    std::optional<std::string> Ask(const std::string& Line, int Milliseconds = 10000);
+    std::optional<std::string> ReadLine(int Milliseconds);
+    // The exit code, or -1 if it did not end within the time.
+    int Wait(int Milliseconds);
+    void Kill();
+    pid_t Pid() const { return FPid; }
+
+private:
+    pid_t FPid = -1;
+    int FInput = -1;
+    int FOutput = -1;
+    std::string FBuffered;
+    bool FEnded = false;
+};
+
+struct SwayWindow
+{
+    TRect Rect; // in the layout's coordinates
+    bool Focused = false;
+};
+
+class SwaySession
+{
+public:
+    // Scale is the output's; the output is 1024 x 768 pixels.
+    explicit SwaySession(const std::string& Name, int Scale = 1);
+    ~SwaySession();
+    SwaySession(const SwaySession&) = delete;
+    SwaySession& operator=(const SwaySession&) = delete;
+
+    bool Started() const { return FInput.has_value(); }
+    // The variables a client of this compositor runs with.
+    std::vector<std::string> Environment() const;
+    const std::string& Directory() const { return FDirectory; }
+    // A file of the session's directory.
+    std::string ReadFile(const std::string& Name) const;
+
+    // Starts the program under test.
+    void StartProgram();
+    Child& Program() { return *FProgram; }
+    std::string ProgramErrors() const;
+
+    // A line for the virtual input (VirtualInput.cpp); true once the compositor has it.
+    bool Do(const std::string& Command);
+    // The window of that title, once it is there (and focused, when asked); nothing after a
+    // generous time.
+    std::optional<SwayWindow> WaitForWindow(const std::string& Title, bool Focused = true);
+    // True once no window of that title is left.
+    bool WaitForNoWindow(const std::string& Title);
+    std::optional<SwayWindow> FindWindow(const std::string& Title);
+    // The screen's pixels of R (layout coordinates), through grim.
+    vcl::PixelBuffer Capture(const TRect& R);
+    // Runs a command of the session (wl-copy, swaymsg) to its end; its exit code.
+    int Run(const std::vector<std::string>& Command);
+    void KillCompositor();
+
+private:
+    std::string FDirectory;
+    std::string FRuntime;
+    std::string FSocket;
+    int FScale;
+    std::optional<Child> FSway;
+    std::optional<Child> FInput;
+    std::optional<Child> FProgram;
+};
+
+} // namespace e2e

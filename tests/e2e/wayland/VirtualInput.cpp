@@ -1,0 +1,202 @@
+// A persistent virtual keyboard and pointer on a wlroots compositor, driven line by line from
+// standard input; each line is answered with "ok" once the compositor has taken it, or "error".
+//
+//   key alt+r | key Return | type 42 | move X Y | click 1 | down 1 | up 1
+//
+// Its arguments are the output's size in the layout's coordinates, in which move is given.
+#include "virtual-keyboard-unstable-v1-client.h"
+#include "wlr-virtual-pointer-unstable-v1-client.h"
+
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <linux/input-event-codes.h>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+namespace {
+
+struct Globals
+{
+    wl_seat* Seat = nullptr;
+    zwp_virtual_keyboard_manager_v1* Keyboards = nullptr;
+    zwlr_virtual_pointer_manager_v1* Pointers = nullptr;
+};
+
+std::uint32_t Milliseconds()
+{
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+class Keyboard
+{
+public:
+    Keyboard(zwp_virtual_keyboard_v1* Device) : FDevice(Device)
+    {
+        FContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        const xkb_rule_names Names{"evdev", "pc105", "us", "", ""};
+        FKeymap = xkb_keymap_new_from_names(FContext, &Names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        FState = xkb_state_new(FKeymap);
+        char* Text = xkb_keymap_get_as_string(FKeymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+        const std::size_t Size = std::strlen(Text) + 1;
+        const int Fd = memfd_create("keymap", MFD_CLOEXEC);
+        if (ftruncate(Fd, static_cast<off_t>(Size)) != 0 ||
+            write(Fd, Text, Size) != static_cast<ssize_t>(Size))
+            throw std::runtime_error("keymap");
+        zwp_virtual_keyboard_v1_keymap(FDevice, XKB_KEYMAP_FORMAT_TEXT_V1, Fd,
+                                       static_cast<std::uint32_t>(Size));
+        close(Fd);
+        std::free(Text);
+    }
+
+    // The key and whether it needs Shift, for a keysym of the first layout.
+    std::optional<std::pair<xkb_keycode_t, bool>> Find(xkb_keysym_t Sym) const
+    {
+        for (xkb_keycode_t Key = xkb_keymap_min_keycode(FKeymap); Key <= xkb_keymap_max_keycode(FKeymap);
+             ++Key)
+            for (xkb_level_index_t Level = 0; Level < 2; ++Level) {
+                const xkb_keysym_t* Syms = nullptr;
+                if (xkb_keymap_key_get_syms_by_level(FKeymap, Key, 0, Level, &Syms) > 0 && Syms[0] == Sym)
+                    return std::pair{Key, Level == 1};
+            }
+        return std::nullopt;
+    }
+
+    void Send(xkb_keycode_t Key, bool Down)
+    {
+        zwp_virtual_keyboard_v1_key(FDevice, Milliseconds(), Key - 8,
+                                    Down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        xkb_state_update_key(FState, Key, Down ? XKB_KEY_DOWN : XKB_KEY_UP);
+        zwp_virtual_keyboard_v1_modifiers(FDevice, xkb_state_serialize_mods(FState, XKB_STATE_MODS_DEPRESSED),
+                                          xkb_state_serialize_mods(FState, XKB_STATE_MODS_LATCHED),
+                                          xkb_state_serialize_mods(FState, XKB_STATE_MODS_LOCKED),
+                                          xkb_state_serialize_layout(FState, XKB_STATE_LAYOUT_EFFECTIVE));
+    }
+
+    // "alt+r", "Return", "ctrl+v": modifiers held around the last key.
+    bool Chord(const std::string& Spec)
+    {
+        std::vector<xkb_keycode_t> Held;
+        std::stringstream Parts(Spec);
+        std::string Part;
+        std::vector<std::string> Names;
+        while (std::getline(Parts, Part, '+')) Names.push_back(Part);
+        for (std::size_t I = 0; I < Names.size(); ++I) {
+            std::string Name = Names[I];
+            if (Name == "alt") Name = "Alt_L";
+            if (Name == "ctrl") Name = "Control_L";
+            if (Name == "shift") Name = "Shift_L";
+            const auto Found = Find(xkb_keysym_from_name(Name.c_str(), XKB_KEYSYM_NO_FLAGS));
+            if (!Found) return false;
+            Send(Found->first, true);
+            Held.push_back(Found->first);
+        }
+        for (auto It = Held.rbegin(); It != Held.rend(); ++It) Send(*It, false);
+        return true;
+    }
+
+    bool Type(const std::string& Text)
+    {
+        const auto Shift = Find(XKB_KEY_Shift_L);
+        for (const char C : Text) {
+            const auto Found = Find(xkb_utf32_to_keysym(static_cast<unsigned char>(C)));
+            if (!Found || !Shift) return false;
+            if (Found->second) Send(Shift->first, true);
+            Send(Found->first, true);
+            Send(Found->first, false);
+            if (Found->second) Send(Shift->first, false);
+        }
+        return true;
+    }
+
+private:
+    zwp_virtual_keyboard_v1* FDevice;
+    xkb_context* FContext;
+    xkb_keymap* FKeymap;
+    xkb_state* FState;
+};
+
+std::uint32_t ButtonCode(int Number)
+{
+    return Number == 2 ? BTN_MIDDLE : Number == 3 ? BTN_RIGHT : BTN_LEFT;
+}
+
+void Button(zwlr_virtual_pointer_v1* Pointer, int Number, bool Down)
+{
+    zwlr_virtual_pointer_v1_button(Pointer, Milliseconds(), ButtonCode(Number),
+                                   Down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_frame(Pointer);
+}
+
+} // namespace
+
+int main(int Count, char** Arguments)
+{
+    if (Count != 3) return 1;
+    const auto OutputWidth = static_cast<std::uint32_t>(std::stoul(Arguments[1]));
+    const auto OutputHeight = static_cast<std::uint32_t>(std::stoul(Arguments[2]));
+    wl_display* Display = wl_display_connect(nullptr);
+    if (!Display) return 1;
+    Globals G;
+    static const wl_registry_listener Listener{
+        .global =
+            [](void* Data, wl_registry* Registry, std::uint32_t Name, const char* Interface, std::uint32_t) {
+                auto* Found = static_cast<Globals*>(Data);
+                const std::string Is = Interface;
+                if (Is == wl_seat_interface.name)
+                    Found->Seat =
+                        static_cast<wl_seat*>(wl_registry_bind(Registry, Name, &wl_seat_interface, 1));
+                if (Is == zwp_virtual_keyboard_manager_v1_interface.name)
+                    Found->Keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
+                        wl_registry_bind(Registry, Name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+                if (Is == zwlr_virtual_pointer_manager_v1_interface.name)
+                    Found->Pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
+                        wl_registry_bind(Registry, Name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+            },
+        .global_remove = [](void*, wl_registry*, std::uint32_t) {},
+    };
+    wl_registry_add_listener(wl_display_get_registry(Display), &Listener, &G);
+    wl_display_roundtrip(Display);
+    if (!G.Seat || !G.Keyboards || !G.Pointers) return 2;
+    Keyboard Keys(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(G.Keyboards, G.Seat));
+    zwlr_virtual_pointer_v1* Pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(G.Pointers, G.Seat);
+    wl_display_roundtrip(Display);
+    std::cout << "ok" << std::endl;
+    std::string Line;
+    while (std::getline(std::cin, Line)) {
+        std::istringstream Words(Line);
+        std::string Command, Argument;
+        Words >> Command;
+        std::getline(Words >> std::ws, Argument);
+        bool Done = true;
+        if (Command == "key") {
+            Done = Keys.Chord(Argument);
+        } else if (Command == "type") {
+            Done = Keys.Type(Argument);
+        } else if (Command == "move") {
+            std::uint32_t X = 0, Y = 0;
+            std::istringstream(Argument) >> X >> Y;
+            zwlr_virtual_pointer_v1_motion_absolute(Pointer, Milliseconds(), X, Y, OutputWidth, OutputHeight);
+            zwlr_virtual_pointer_v1_frame(Pointer);
+        } else if (Command == "click" || Command == "down" || Command == "up") {
+            const int Number = std::stoi(Argument.empty() ? "1" : Argument);
+            if (Command != "up") Button(Pointer, Number, true);
+            if (Command != "down") Button(Pointer, Number, false);
+        } else {
+            Done = false;
+        }
+        if (wl_display_roundtrip(Display) < 0) return 3;
+        std::cout << (Done ? "ok" : "error") << std::endl;
+    }
+    wl_display_disconnect(Display);
+    return 0;
+}

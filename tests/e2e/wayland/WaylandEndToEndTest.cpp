@@ -1,0 +1,291 @@
+// The real program on a private headless sway, natively on Wayland, driven through a virtual
+// keyboard and pointer; message boxes are compared pixel for pixel, frame included, with the
+// in-memory rendering.
+#include "ExpectedBox.h"
+#include "SwaySession.h"
+#include "forms/WindowFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr std::uint32_t Navy = 0x000080, Face = 0xC0C0C0;
+
+bool OnPath(const std::string& Program)
+{
+    return std::system(("command -v " + Program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+vcl::SurfaceSpec BoxLook()
+{
+    vcl::SurfaceSpec Look;
+    Look.Caption = "OptionApp";
+    Look.Dialog = true;
+    Look.Sizeable = false;
+    Look.MinimizeBox = Look.MaximizeBox = false;
+    return Look;
+}
+
+class WaylandEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!OnPath("sway") || !OnPath("grim") || !OnPath("swaymsg")) GTEST_SKIP() << "needs sway and grim";
+        Session.emplace(::testing::UnitTest::GetInstance()->current_test_info()->name(), Scale());
+        ASSERT_TRUE(Session->Started())
+            << "sway or its virtual input did not start, see " << Session->Directory();
+        Session->StartProgram();
+        Main = Session->WaitForWindow("MainForm");
+        ASSERT_TRUE(Main) << Session->ProgramErrors();
+    }
+    virtual int Scale() const { return 1; }
+
+    bool OpenDialog() { return Session->Do("key alt+r") && Session->WaitForWindow("Option"); }
+
+    // The box that comes up shows Text, its frame and client pixel for pixel as the in-memory
+    // display renders them; Enter then dismisses it and the focus goes back to Next (nothing:
+    // another box follows).
+    void ExpectBox(const std::string& Text, vcl::MessageKind Kind = vcl::MessageKind::Information,
+                   const std::string& Next = "MainForm")
+    {
+        const vcl::PixelBuffer Expected =
+            vcl::FramedPicture(BoxLook(), e2e::RenderMessageBox(Text, Kind), 1, true);
+        // A box going away may still be on the screen when the next one is asked for.
+        vcl::PixelBuffer Seen;
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Seen.Pixels != Expected.Pixels && std::chrono::steady_clock::now() < GiveUpAt) {
+            const std::optional<e2e::SwayWindow> Box = Session->WaitForWindow("OptionApp");
+            ASSERT_TRUE(Box) << "no message box came up";
+            Seen = Session->Capture(Box->Rect);
+        }
+        ASSERT_EQ(Seen.Width, Expected.Width);
+        ASSERT_EQ(Seen.Height, Expected.Height);
+        EXPECT_TRUE(Seen.Pixels == Expected.Pixels)
+            << "the box differs from the in-memory rendering of " << Text;
+        ASSERT_TRUE(Session->Do("key Return"));
+        if (Next.empty()) return;
+        EXPECT_TRUE(Session->WaitForNoWindow("OptionApp"));
+        EXPECT_TRUE(Session->WaitForWindow(Next));
+    }
+
+    // Clicks At, in window pixels of W.
+    bool Click(const e2e::SwayWindow& W, TPoint At)
+    {
+        return Session->Do("move " + std::to_string(W.Rect.Left + At.X) + " " +
+                           std::to_string(W.Rect.Top + At.Y)) &&
+               Session->Do("click 1");
+    }
+
+    // W's picture once its caption bar shows it active: the compositor's word that it is
+    // focused may come before the program has painted it so.
+    vcl::PixelBuffer CaptureActive(const e2e::SwayWindow& W)
+    {
+        vcl::PixelBuffer Shot;
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+            Shot = Session->Capture(W.Rect);
+        } while ((Shot.Width == 0 || Shot.At(Shot.Width / 2, 5 * Scale()) != Navy) &&
+                 std::chrono::steady_clock::now() < GiveUpAt);
+        return Shot;
+    }
+
+    // Another client (wl-copy) offers Text; true once wl-paste reads it back.
+    bool Offer(const std::string& Text, bool Primary)
+    {
+        std::vector<std::string> Copy = {"wl-copy"}, Paste = {"sh", "-c", "wl-paste -n"};
+        if (Primary) {
+            Copy.push_back("--primary");
+            Paste.back() += " --primary";
+        }
+        Copy.insert(Copy.end(), {"--", Text});
+        Paste.back() += " > '" + Session->Directory() + "/pasted'";
+        if (Session->Run(Copy) != 0) return false;
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < GiveUpAt) {
+            if (Session->Run(Paste) == 0 && Session->ReadFile("pasted") == Text) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::optional<e2e::SwaySession> Session;
+    std::optional<e2e::SwayWindow> Main;
+};
+
+TEST_F(WaylandEndToEnd, TypicalRoadShowsTheNumberTyped)
+{
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("type 42"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("42");
+}
+
+TEST_F(WaylandEndToEnd, EscapeAndTheDialogsCloseRequestKeepThePreset)
+{
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("type 7"));
+    ASSERT_TRUE(Session->Do("key Escape"));
+    ExpectBox("50");
+    ASSERT_TRUE(OpenDialog());
+    EXPECT_EQ(Session->Run({"swaymsg", "[title=\"Option\"] kill"}), 0);
+    ExpectBox("50");
+}
+
+TEST_F(WaylandEndToEnd, LettersShowAnErrorThenThePreset)
+{
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("type abc"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("'abc' is not a valid integer value", vcl::MessageKind::Error, "");
+    ExpectBox("50");
+}
+
+TEST_F(WaylandEndToEnd, CtrlVPastesWhatWlCopyOffers)
+{
+    if (!OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
+    ASSERT_TRUE(Offer("77", false));
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("key ctrl+v"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("77");
+}
+
+TEST_F(WaylandEndToEnd, MiddleClickPastesAnotherClientsPrimarySelection)
+{
+    if (!OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("key BackSpace"));
+    ASSERT_TRUE(Offer("-21", true));
+    const std::optional<e2e::SwayWindow> Dialog = Session->WaitForWindow("Option");
+    ASSERT_TRUE(Dialog);
+    // Inside the edit box, which the layout puts at 112,56 of the client area, in its frame.
+    ASSERT_TRUE(Session->Do("move " + std::to_string(Dialog->Rect.Left + 3 + 120) + " " +
+                            std::to_string(Dialog->Rect.Top + 22 + 66)));
+    ASSERT_TRUE(Session->Do("click 2"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("-21");
+}
+
+TEST_F(WaylandEndToEnd, TheBoxsCloseBoxAndTheMainWindowsCloseRequestEndThem)
+{
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("key Return"));
+    const std::optional<e2e::SwayWindow> Box = Session->WaitForWindow("OptionApp");
+    ASSERT_TRUE(Box);
+    // The close box: 16 x 14 pixels, two in from the caption bar's right end.
+    ASSERT_TRUE(Click(*Box, {Box->Rect.Width() - 3 - 2 - 8, 3 + 2 + 7}));
+    EXPECT_TRUE(Session->WaitForNoWindow("OptionApp"));
+    ASSERT_TRUE(Session->WaitForWindow("MainForm"));
+    EXPECT_EQ(Session->Run({"swaymsg", "[title=\"MainForm\"] kill"}), 0);
+    EXPECT_EQ(Session->Program().Wait(10000), 0) << Session->ProgramErrors();
+}
+
+TEST_F(WaylandEndToEnd, TheMainWindowIgnoresInputWhileTheDialogIsUp)
+{
+    ASSERT_TRUE(OpenDialog());
+    // A click in the main window's client area gives it the focus for a moment; the dialog
+    // asks for it back, and nothing else happens.
+    ASSERT_TRUE(Click(*Main, {Main->Rect.Width() / 2, Main->Rect.Height() / 2}));
+    ASSERT_TRUE(Session->Do("key alt+r"));
+    ASSERT_TRUE(Session->WaitForWindow("Option"));
+    ASSERT_TRUE(Session->Do("type 9"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("9");
+}
+
+TEST_F(WaylandEndToEnd, FramesHaveTheBoxesTheirWindowsAskFor)
+{
+    const auto FaceAt = [](const vcl::PixelBuffer& Shot, int X, int Y) { return Shot.At(X, Y) == Face; };
+    const vcl::PixelBuffer MainShot = CaptureActive(*Main);
+    ASSERT_EQ(MainShot.Width, Main->Rect.Width());
+    const int Right = MainShot.Width - 4 - 2;
+    // Close, maximise, minimise: the lower left inside each box is face; the icon is no caption.
+    for (const int BoxRight : {Right, Right - 18, Right - 34})
+        EXPECT_TRUE(FaceAt(MainShot, BoxRight - 16 + 2, 4 + 2 + 11)) << "no box ending at " << BoxRight;
+    bool IconSeen = false;
+    for (int Y = 5; Y < 5 + 16; ++Y)
+        for (int X = 5; X < 5 + 16; ++X) IconSeen = IconSeen || MainShot.At(X, Y) != MainShot.At(4, 4 + 9);
+    EXPECT_TRUE(IconSeen) << "no system menu icon";
+
+    ASSERT_TRUE(OpenDialog());
+    const std::optional<e2e::SwayWindow> Dialog = Session->WaitForWindow("Option");
+    ASSERT_TRUE(Dialog);
+    const vcl::PixelBuffer DialogShot = CaptureActive(*Dialog);
+    ASSERT_EQ(DialogShot.Width, Dialog->Rect.Width());
+    int BarEnd = 0;
+    for (int X = 3; X < DialogShot.Width - 3; ++X)
+        if (DialogShot.At(X, 3 + 9) == Navy || DialogShot.At(X, 3 + 9) == 0xFFFFFF) BarEnd = X;
+    EXPECT_EQ(BarEnd, DialogShot.Width - 4)
+        << "the dialog's caption bar does not reach its end: a box is there";
+    EXPECT_EQ(DialogShot.At(3 + 1, 3 + 1), Navy) << "the dialog's caption bar has an icon";
+}
+
+TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
+{
+    const auto Drag = [&](TPoint From, TPoint To) {
+        return Session->Do("move " + std::to_string(From.X) + " " + std::to_string(From.Y)) &&
+               Session->Do("down 1") &&
+               Session->Do("move " + std::to_string(To.X) + " " + std::to_string(To.Y)) &&
+               Session->Do("up 1");
+    };
+    // Poll the compositor until the window's rectangle is the one wanted.
+    const auto WaitForRect = [&](const TRect& Wanted) {
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::optional<e2e::SwayWindow> W;
+        do {
+            W = Session->FindWindow("MainForm");
+        } while ((!W || W->Rect != Wanted) && std::chrono::steady_clock::now() < GiveUpAt);
+        return W ? W->Rect : TRect{};
+    };
+    const TRect Start = Main->Rect;
+    ASSERT_TRUE(Drag({Start.Left + 200, Start.Top + 10}, {Start.Left + 300, Start.Top + 110}));
+    const TRect Moved = Start.Offset(100, 100);
+    EXPECT_EQ(WaitForRect(Moved), Moved);
+    ASSERT_TRUE(Drag({Moved.Right - 2, Moved.Bottom - 2}, {Moved.Right + 48, Moved.Bottom + 28}));
+    const TRect Resized{Moved.Left, Moved.Top, Moved.Right + 50, Moved.Bottom + 30};
+    EXPECT_EQ(WaitForRect(Resized), Resized);
+    // The client area followed: the frame is drawn around the new size.
+    ASSERT_TRUE(Session->Do("move 1000 700"));
+    const vcl::PixelBuffer Shot = CaptureActive(*Session->FindWindow("MainForm"));
+    ASSERT_EQ(Shot.Width, Resized.Width());
+    EXPECT_EQ(Shot.At(Shot.Width - 1, Shot.Height / 2), 0x000000u) << "the right edge is not the frame's";
+    EXPECT_EQ(Shot.At(Shot.Width - 4 - 2 - 8, 4 + 2 + 11), Face)
+        << "the close box did not move with the border";
+}
+
+TEST_F(WaylandEndToEnd, ALostCompositorEndsTheProgramWithOneLine)
+{
+    Session->KillCompositor();
+    EXPECT_EQ(Session->Program().Wait(10000), 1);
+    const std::string Errors = Session->ProgramErrors();
+    EXPECT_EQ(std::count(Errors.begin(), Errors.end(), '\n'), 1) << Errors;
+    EXPECT_NE(Errors.find("Wayland compositor"), std::string::npos) << Errors;
+}
+
+class WaylandAtScale2 : public WaylandEndToEnd
+{
+    int Scale() const override { return 2; }
+};
+
+TEST_F(WaylandAtScale2, DrawsTwicePixelsWithTwiceTheFrame)
+{
+    const vcl::PixelBuffer Shot = CaptureActive(*Main);
+    ASSERT_EQ(Shot.Width, 2 * Main->Rect.Width());
+    int CaptionRows = 0;
+    for (int Y = 0; Y < Shot.Height; ++Y) CaptionRows += Shot.At(Shot.Width / 2, Y) == Navy;
+    EXPECT_EQ(CaptionRows, 2 * 18);
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("type 42"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    const std::optional<e2e::SwayWindow> Box = Session->WaitForWindow("OptionApp");
+    ASSERT_TRUE(Box);
+    EXPECT_EQ(Session->Capture(Box->Rect).Width, 2 * Box->Rect.Width());
+}
+
+} // namespace
