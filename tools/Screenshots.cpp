@@ -38,11 +38,11 @@ void Blit(vcl::PixelBuffer& Shot, const vcl::PixelBuffer& Pixels, TPoint At)
 void ShootWithPopup(test::UserSession& Session, const std::filesystem::path& File)
 {
     TForm* Form = test::UserSession::ActiveForm();
-    vcl::HeadlessDisplay& Screen = Session.Display();
-    const vcl::HeadlessDisplay::Surface* Popup = Screen.Find(Screen.Grabbing());
+    vcl::HeadlessDisplay& Memory = Session.Display();
+    const vcl::HeadlessDisplay::Surface* Popup = Memory.Find(Memory.Grabbing());
     if (!Form || !Form->Window() || !Popup)
         throw std::runtime_error("no pop-up to shoot for " + File.string());
-    const vcl::HeadlessDisplay::Surface* Window = Screen.Find(Form->Window()->Surface);
+    const vcl::HeadlessDisplay::Surface* Window = Memory.Find(Form->Window()->Surface);
     const TRect Both = Window->Look.Bounds.Union(Popup->Look.Bounds);
     vcl::PixelBuffer Shot;
     Shot.Resize(Both.Width(), Both.Height());

@@ -34,10 +34,13 @@ void EditUndo::Record(EditText& Text, Step Kind, const std::function<void()>& Ch
         FRun->Caret = Text.Caret();
         return;
     }
-    std::string Before = Text.Text();
+    // The two texts trade places, so that a long text is copied once a step, into memory it
+    // had before.
+    FBefore.assign(Text.Text());
     Change();
-    if (Text.Text() == Before) return;
-    FSaved = std::move(Before);
+    if (Text.Text() == FBefore) return;
+    if (!FSaved) FSaved.emplace();
+    FSaved->swap(FBefore);
     FRun = Run{Kind, Text.Caret()};
 }
 

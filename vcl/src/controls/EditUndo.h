@@ -39,6 +39,7 @@ private:
     };
 
     std::optional<std::string> FSaved;
+    std::string FBefore;
     std::optional<Run> FRun;
 };
 

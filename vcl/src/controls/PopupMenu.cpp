@@ -85,20 +85,20 @@ void PopupMenu::Layout()
 
 std::optional<std::size_t> PopupMenu::Track(TPoint At, SurfaceId Owner)
 {
-    Display& Screen = Application->Display();
-    const TPoint Place = PlacePopup(At, FSize, Screen.ScreenSize());
+    Display& Output = Application->Display();
+    const TPoint Place = PlacePopup(At, FSize, Output.ScreenSize());
     SurfaceSpec Look;
     Look.Bounds = Bounds(Place.X, Place.Y, FSize.cx, FSize.cy);
     Look.Owner = Owner;
     Look.Popup = true;
     Look.Sizeable = false;
-    FSurface = Screen.CreateSurface(Look);
+    FSurface = Output.CreateSurface(Look);
     FPixels.Resize(FSize.cx, FSize.cy);
     FDirty = true;
     FOpen = true;
     PaintPending();
-    Screen.ShowSurface(FSurface);
-    Screen.GrabInput(FSurface);
+    Output.ShowSurface(FSurface);
+    Output.GrabInput(FSurface);
     Application->SetPopup(this);
     while (FOpen && !Application->Terminated()) Application->HandleMessage();
     TakeDown();
