@@ -38,6 +38,12 @@ int RoundPixels(FT_Pos Value)
 }
 
 constexpr int UnknownAdvance = -1;
+
+// Fonts that stand in for a missing family are set narrower: the common ones have the widths
+// of Arial and wider, while the classic interface fonts that layouts are made for are narrow,
+// so that captions at these widths fill the room that layouts give them to the edge.
+constexpr FT_Fixed StandInWidth = 0x10000 * 7 / 8;
+constexpr FT_Fixed FullWidth = 0x10000;
 constexpr char32_t AsciiEnd = 0x80;
 
 // One face at one size, with the metrics that layout uses, and the advance of every
@@ -51,6 +57,7 @@ struct SizedFont
     int Ascent = 0;
     int Descent = 0;
     int Underline = 1;
+    FT_Fixed Width = FullWidth;
     std::array<int, AsciiEnd> AsciiAdvances;
     std::unordered_map<char32_t, int> OtherAdvances;
 
@@ -144,11 +151,15 @@ void CopyCoverage(const FT_Bitmap& Bitmap, GlyphImage& Glyph)
     }
 }
 
-// The hinted outline in the face's glyph slot; false if the font has none for Index.
+// The hinted outline in the face's glyph slot, at the font's width; false if the font has
+// none for Index. Light hinting fits the outline to the pixel rows only, so advances keep the
+// font's design widths instead of growing to whole stems.
 bool LoadOutline(const SizedFont& Font, FT_UInt Index)
 {
     FT_Activate_Size(Font.Size);
-    return FT_Load_Glyph(Font.Face, Index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL) == 0;
+    FT_Matrix Width{Font.Width, 0, 0, FullWidth};
+    FT_Set_Transform(Font.Face, &Width, nullptr);
+    return FT_Load_Glyph(Font.Face, Index, FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_LIGHT) == 0;
 }
 
 // The advance a rendered glyph would have, without rendering it.
@@ -216,7 +227,9 @@ SizedFont FontEngine::Impl::MakeSizedFont(const FontRequest& Request)
 {
     SizedFont Font;
     Font.Id = static_cast<std::uint32_t>(Sizes.size());
-    Font.Face = OpenFace(MatchFont(Request.Name, Request.Bold, Request.Italic));
+    const FontFile File = MatchFont(Request.Name, Request.Bold, Request.Italic);
+    Font.Face = OpenFace(File);
+    if (File.StandsIn) Font.Width = StandInWidth;
     if (FT_New_Size(Font.Face, &Font.Size) != 0) throw Exception("The font cannot be sized");
     FT_Activate_Size(Font.Size);
     const FT_Size_Metrics& Metrics = Font.Size->metrics;

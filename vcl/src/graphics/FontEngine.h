@@ -35,7 +35,8 @@ struct PenWindow
 //
 // Text is UTF-8, one glyph per character as NextBoundary walks it, without kerning; each
 // invalid byte is a character of its own and shows as U+FFFD.
-// Glyphs are rendered in grey-scale with FreeType's normal hinting. The engine serves the
+// Glyphs are rendered in grey-scale with FreeType's light hinting, which keeps the font's
+// design advances; a font standing in for a missing family is set at 7/8 of its width. The engine serves the
 // thread that paints; it is not for concurrent use.
 class FontEngine
 {

@@ -72,6 +72,7 @@ FontFile MatchFont(const std::string& Family, bool Bold, bool Italic)
     const PatternPtr Match = BestMatch(Family, Bold, Italic);
     std::optional<FontFile> File;
     if (Match && IsOfFamily(Match.get(), Family)) File = FileOf(Match.get());
+    const bool FamilyFound = File.has_value();
     // The classic interface fonts are narrow; a font of their metrics stands in for a missing
     // one before the system's sans-serif does, so captions fit the sizes layouts give them.
     if (!File) {
@@ -80,6 +81,7 @@ FontFile MatchFont(const std::string& Family, bool Bold, bool Italic)
     }
     if (!File) File = FileOf(BestMatch("sans-serif", Bold, Italic).get());
     if (!File) throw Exception("No font is installed for \"" + Family + "\"");
+    File->StandsIn = !FamilyFound;
     return *File;
 }
 

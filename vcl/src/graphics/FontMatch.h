@@ -9,6 +9,8 @@ struct FontFile
 {
     std::string Path;
     int Index = 0; // the face inside a collection file
+    // A font of another family, taken because the one asked for is missing here.
+    bool StandsIn = false;
 };
 
 // fontconfig's best match for Family with the given style. When that match is not a font of
