@@ -72,6 +72,9 @@ void TForm::CreateWindow()
 {
     vcl::SurfaceSpec Look;
     Look.Caption = Caption;
+    // The main window stands for the application on task bars, as the classic platform's
+    // application window does.
+    if (this == Application->MainForm()) Look.IconName = Application->Title;
     Look.Bounds = Bounds(Left(), Top(), ClientWidth(), ClientHeight());
     Look.Dialog = FModal || FBorderStyle == bsDialog;
     Look.Sizeable = vcl::IsSizeable(FBorderStyle);
