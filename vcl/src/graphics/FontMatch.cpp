@@ -1,5 +1,7 @@
 #include "graphics/FontMatch.h"
 
+#include "graphics/InstalledFonts.h"
+
 #include "vcl/System.h"
 
 #include <fontconfig/fontconfig.h>
@@ -34,17 +36,26 @@ FcConfig* Config()
     return Loaded.get();
 }
 
-PatternPtr BestMatch(const std::string& Family, bool Bold, bool Italic)
+// Where a match looks: a configuration's own fonts, or a set of fonts matched by its rules.
+struct FontSource
+{
+    FcConfig* Config;
+    FcFontSet* Fonts = nullptr;
+};
+
+PatternPtr BestMatch(const FontSource& Source, const std::string& Family, bool Bold, bool Italic)
 {
     PatternPtr Pattern(FcPatternCreate());
     const auto* FamilyName = reinterpret_cast<const FcChar8*>(Family.c_str());
     FcPatternAddString(Pattern.get(), FC_FAMILY, FamilyName);
     FcPatternAddInteger(Pattern.get(), FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(Pattern.get(), FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(Config(), Pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(Source.Config, Pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(Pattern.get());
     FcResult Result = FcResultNoMatch;
-    return PatternPtr(FcFontMatch(Config(), Pattern.get(), &Result));
+    if (!Source.Fonts) return PatternPtr(FcFontMatch(Source.Config, Pattern.get(), &Result));
+    FcFontSet* Sets[] = {Source.Fonts};
+    return PatternPtr(FcFontSetMatch(Source.Config, Sets, 1, Pattern.get(), &Result));
 }
 
 // A font lists every family name it answers to ("DejaVu Sans", "DejaVu Sans Condensed").
@@ -67,21 +78,38 @@ std::optional<FontFile> FileOf(FcPattern* Match)
 
 } // namespace
 
-FontFile MatchFont(const std::string& Family, bool Bold, bool Italic)
+namespace {
+
+// The font of Family, else of the stand-in for the classic interface fonts.
+std::optional<FontFile> FamilyOrStandIn(const FontSource& Source, const std::string& Family, bool Bold,
+                                        bool Italic)
 {
-    const PatternPtr Match = BestMatch(Family, Bold, Italic);
-    std::optional<FontFile> File;
-    if (Match && IsOfFamily(Match.get(), Family)) File = FileOf(Match.get());
-    const bool FamilyFound = File.has_value();
+    const PatternPtr Match = BestMatch(Source, Family, Bold, Italic);
+    if (Match && IsOfFamily(Match.get(), Family)) return FileOf(Match.get());
     // The classic interface fonts are narrow; a font of their metrics stands in for a missing
     // one before the system's sans-serif does, so captions fit the sizes layouts give them.
-    if (!File) {
-        const PatternPtr StandIn = BestMatch(NarrowStandIn, Bold, Italic);
-        if (StandIn && IsOfFamily(StandIn.get(), NarrowStandIn)) File = FileOf(StandIn.get());
-    }
-    if (!File) File = FileOf(BestMatch("sans-serif", Bold, Italic).get());
+    const PatternPtr StandIn = BestMatch(Source, NarrowStandIn, Bold, Italic);
+    if (!StandIn || !IsOfFamily(StandIn.get(), NarrowStandIn)) return std::nullopt;
+    std::optional<FontFile> File = FileOf(StandIn.get());
+    if (File) File->StandsIn = true;
+    return File;
+}
+
+} // namespace
+
+FontFile MatchFont(const std::string& Family, bool Bold, bool Italic)
+{
+    // The installed fonts answer for a family that is there by its name, without the
+    // configuration's rules; those are read only for a family that is not.
+    const InstalledFonts& Installed = InstalledFonts::Instance();
+    if (Installed.Fonts())
+        if (std::optional<FontFile> File =
+                FamilyOrStandIn({Installed.Config(), Installed.Fonts()}, Family, Bold, Italic))
+            return *File;
+    if (std::optional<FontFile> File = FamilyOrStandIn({Config()}, Family, Bold, Italic)) return *File;
+    std::optional<FontFile> File = FileOf(BestMatch({Config()}, "sans-serif", Bold, Italic).get());
     if (!File) throw Exception("No font is installed for \"" + Family + "\"");
-    File->StandsIn = !FamilyFound;
+    File->StandsIn = true;
     return *File;
 }
 
