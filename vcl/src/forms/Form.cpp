@@ -2,6 +2,7 @@
 #include "classes/PropertyTable.h"
 #include "forms/FormWindow.h"
 #include "forms/FrameMetrics.h"
+#include "forms/Scaling.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -252,10 +253,7 @@ void TForm::ControlRemoved(TControl* Control)
 
 void TForm::ScaleBy(int M, int D)
 {
-    auto Scale = [M, D](int Value) {
-        long long Magnitude = (std::llabs(Value) * M + D / 2) / D;
-        return static_cast<int>(Value < 0 ? -Magnitude : Magnitude);
-    };
+    auto Scale = [M, D](int Value) { return vcl::ScaleRounded(Value, M, D); };
     auto ScaleChildren = [&](TWinControl& Container, auto& Self) -> void {
         for (int I = 0; I < Container.ControlCount(); ++I) {
             TControl* Child = Container.Controls(I);
