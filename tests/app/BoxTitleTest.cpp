@@ -1,5 +1,5 @@
 // A message box is wide enough for its caption in a usual title bar: the caption set in a bold
-// sans-serif of 8 points, beside the window's icon and three title-bar buttons.
+// sans-serif of 9 points, beside the window's icon and three title-bar buttons.
 #include "UserSession.h"
 #include "graphics/FontEngine.h"
 
@@ -8,15 +8,16 @@
 namespace {
 
 // What the common window-manager themes put beside the caption, at 96 pixels per inch: the
-// icon and three buttons of 16 pixels, each with 4 pixels around it, and the title's ends.
-constexpr int TitleBarRoomAt96 = 4 * (16 + 2 * 4) + 2 * 4;
+// icon and three buttons of 20 pixels, each with 4 pixels around it, and the title's ends.
+// Openbox's default theme takes some 110 pixels.
+constexpr int TitleBarRoomAt96 = 4 * (20 + 2 * 4) + 2 * 8;
 
 int UsualTitleWidth(const std::string& Caption, int Ppi)
 {
     TFont Title;
     Title.Name = "DejaVu Sans";
     Title.Style = {fsBold};
-    Title.Height = -11 * Ppi / 96;
+    Title.Height = -12 * Ppi / 96;
     return vcl::FontEngine::Instance().TextWidth(Title, Caption) + TitleBarRoomAt96 * Ppi / 96;
 }
 

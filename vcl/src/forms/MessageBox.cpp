@@ -20,11 +20,12 @@ constexpr int Margin = 12;
 constexpr int MaxTextWidth = 460;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 23;
-// A usual title bar: the caption in a bold sans-serif of 8 points beside the window's icon and
-// three buttons of 16 pixels, each with 4 pixels around it, and room at the title's ends.
+// A usual title bar: the caption in a bold sans-serif of 9 points beside the window's icon and
+// three buttons of 20 pixels, each with 4 pixels around it, and 8 pixels at the title's ends.
+// (Openbox's default theme takes some 110 pixels besides the caption.)
 constexpr const char* TitleFontName = "DejaVu Sans";
-constexpr int TitleFontHeight = -11;
-constexpr int TitleBarRoom = 4 * (16 + 2 * 4) + 2 * 4;
+constexpr int TitleFontHeight = -12;
+constexpr int TitleBarRoom = 4 * (20 + 2 * 4) + 2 * 8;
 
 class TIconView : public TGraphicControl
 {
