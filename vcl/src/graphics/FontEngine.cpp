@@ -38,13 +38,13 @@ int RoundPixels(FT_Pos Value)
 }
 
 constexpr int UnknownAdvance = -1;
+constexpr char32_t AsciiEnd = 0x80;
 
-// Fonts that stand in for a missing family are set narrower: the common ones have the widths
-// of Arial and wider, while the classic interface fonts that layouts are made for are narrow,
-// so that captions at these widths fill the room that layouts give them to the edge.
+// Fonts that stand in for a missing family are set narrower. The common ones have the widths
+// of Arial or wider, while the classic interface fonts that layouts are sized for are narrow:
+// at full width a caption fills its button to the edge, under the focus rectangle.
 constexpr FT_Fixed StandInWidth = 0x10000 * 7 / 8;
 constexpr FT_Fixed FullWidth = 0x10000;
-constexpr char32_t AsciiEnd = 0x80;
 
 // One face at one size, with the metrics that layout uses, and the advance of every
 // character met so far: measuring asks for advances far more often than for images, and

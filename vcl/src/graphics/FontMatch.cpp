@@ -76,10 +76,6 @@ std::optional<FontFile> FileOf(FcPattern* Match)
     return FontFile{reinterpret_cast<const char*>(Path), Index};
 }
 
-} // namespace
-
-namespace {
-
 // The font of Family, else of the stand-in for the classic interface fonts.
 std::optional<FontFile> FamilyOrStandIn(const FontSource& Source, const std::string& Family, bool Bold,
                                         bool Italic)
