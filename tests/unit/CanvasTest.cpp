@@ -399,6 +399,8 @@ TEST_F(CanvasTextTest, TextStaysInsideItsCell)
 
 TEST_F(CanvasTextTest, InkBlendsTowardsTheTextColour)
 {
+    // Of 255: strokes fitted to the pixel rows and not to the columns keep a trace of white.
+    constexpr std::uint32_t NearlyFull = 0x20;
     Canvas.TextOut(2, 2, "Run Option", clRed);
     bool FullyInked = false;
     bool PartlyInked = false;
@@ -406,10 +408,10 @@ TEST_F(CanvasTextTest, InkBlendsTowardsTheTextColour)
         const std::uint32_t Pixel = Buffer.At(P.X, P.Y);
         EXPECT_EQ(Pixel >> 16, 0xFFu) << P.X << "," << P.Y;
         EXPECT_EQ((Pixel >> 8) & 0xFF, Pixel & 0xFF) << P.X << "," << P.Y;
-        FullyInked |= Pixel == 0xFF0000;
+        FullyInked |= (Pixel & 0xFF) <= NearlyFull;
         PartlyInked |= Pixel != 0xFF0000;
     }
-    EXPECT_TRUE(FullyInked) << "hinted stems should be solid";
+    EXPECT_TRUE(FullyInked) << "the cores of the strokes should be solid";
     EXPECT_TRUE(PartlyInked) << "edges should be smoothed in grey-scale";
 }
 

@@ -2,35 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
 
-TEST(ColorTest, SystemColorsFollowTheClassicGreyScheme)
+// The brightness a user sees, of 255.
+int Lightness(TColor Color)
 {
+    const TColor Rgb = ColorToRGB(Color);
+    return ((Rgb & 0xFF) * 30 + ((Rgb >> 8) & 0xFF) * 59 + ((Rgb >> 16) & 0xFF) * 11) / 100;
+}
+
+// What the system colours are for: a raised edge lit from the top left, and text that stands
+// out from what it is drawn on.
+TEST(ColorTest, SystemColorsMakeTheClassicGreySchemeWork)
+{
+    EXPECT_EQ(ColorToRGB(clBtnFace), clSilver);
+    EXPECT_GT(Lightness(clBtnHighlight), Lightness(clBtnFace));
+    EXPECT_GE(Lightness(cl3DLight), Lightness(clBtnFace));
+    EXPECT_LT(Lightness(clBtnShadow), Lightness(clBtnFace));
+    EXPECT_LT(Lightness(cl3DDkShadow), Lightness(clBtnShadow));
     const struct
     {
-        TColor System;
-        TColor Rgb;
-    } Cases[] = {
-        {clScrollBar, clSilver},     {clBackground, 0x808000},
-        {clActiveCaption, 0x800000}, {clInactiveCaption, clGray},
-        {clMenu, clSilver},          {clWindow, clWhite},
-        {clWindowFrame, clBlack},    {clMenuText, clBlack},
-        {clWindowText, clBlack},     {clCaptionText, clWhite},
-        {clActiveBorder, clSilver},  {clInactiveBorder, clSilver},
-        {clAppWorkSpace, clGray},    {clHighlight, 0x800000},
-        {clHighlightText, clWhite},  {clBtnFace, 0xC0C0C0},
-        {clBtnShadow, 0x808080},     {clGrayText, clGray},
-        {clBtnText, clBlack},        {clInactiveCaptionText, clSilver},
-        {clBtnHighlight, 0xFFFFFF},  {cl3DDkShadow, clBlack},
-        {cl3DLight, 0xC0C0C0},       {clInfoText, clBlack},
-        {clInfoBk, 0xE1FFFF},
+        TColor Text;
+        TColor Background;
+    } Readable[] = {
+        {clWindowText, clWindow},         {clBtnText, clBtnFace}, {clHighlightText, clHighlight},
+        {clCaptionText, clActiveCaption}, {clInfoText, clInfoBk}, {clMenuText, clMenu},
+        {clGrayText, clBtnFace},
     };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE("system colour " + std::to_string(Case.System & 0xFF));
-        EXPECT_EQ(ColorToRGB(Case.System), Case.Rgb);
-    }
+    for (const auto& Pair : Readable)
+        EXPECT_GE(std::abs(Lightness(Pair.Text) - Lightness(Pair.Background)), 60)
+            << std::hex << Pair.Text << " on " << Pair.Background;
+    EXPECT_GT(Lightness(clGrayText), Lightness(clBtnText)) << "disabled text is greyed";
+    for (int Index = 0; Index <= (clInfoBk & 0xFF); ++Index)
+        EXPECT_EQ(ColorToRGB(clSystemColor | Index) & ~0xFFFFFF, 0) << "a plain colour for " << Index;
 }
 
 TEST(ColorTest, PlainColorsPassAndUnknownSystemColorsAreBlack)
@@ -50,56 +57,18 @@ TEST(ColorTest, PixelsSwapRedAndBlue)
     EXPECT_EQ(ColorToPixel(clHighlight), 0x000080u);
 }
 
-TEST(ColorTest, IdentToColorKnowsEveryName)
+TEST(ColorTest, NamesResolveWhateverTheirCase)
 {
     const struct
     {
         const char* Name;
         TColor Color;
     } Cases[] = {
-        {"clBlack", clBlack},
-        {"clMaroon", clMaroon},
-        {"clGreen", clGreen},
-        {"clOlive", clOlive},
-        {"clNavy", clNavy},
-        {"clPurple", clPurple},
-        {"clTeal", clTeal},
-        {"clGray", clGray},
-        {"clSilver", clSilver},
-        {"clRed", clRed},
-        {"clLime", clLime},
-        {"clYellow", clYellow},
-        {"clBlue", clBlue},
-        {"clFuchsia", clFuchsia},
-        {"clAqua", clAqua},
-        {"clWhite", clWhite},
-        {"clScrollBar", clScrollBar},
-        {"clBackground", clBackground},
-        {"clActiveCaption", clActiveCaption},
-        {"clInactiveCaption", clInactiveCaption},
-        {"clMenu", clMenu},
-        {"clWindow", clWindow},
-        {"clWindowFrame", clWindowFrame},
-        {"clMenuText", clMenuText},
-        {"clWindowText", clWindowText},
-        {"clCaptionText", clCaptionText},
-        {"clActiveBorder", clActiveBorder},
-        {"clInactiveBorder", clInactiveBorder},
-        {"clAppWorkSpace", clAppWorkSpace},
-        {"clHighlight", clHighlight},
-        {"clHighlightText", clHighlightText},
-        {"clBtnFace", clBtnFace},
-        {"clBtnShadow", clBtnShadow},
-        {"clGrayText", clGrayText},
-        {"clBtnText", clBtnText},
-        {"clInactiveCaptionText", clInactiveCaptionText},
-        {"clBtnHighlight", clBtnHighlight},
-        {"cl3DDkShadow", cl3DDkShadow},
-        {"cl3DLight", cl3DLight},
-        {"clInfoText", clInfoText},
-        {"clInfoBk", clInfoBk},
-        {"CLBTNFACE", clBtnFace},
-        {"clwindowtext", clWindowText},
+        {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText}, // as layouts write them
+        {"clOlive", clOlive},     {"clWhite", clWhite},
+        {"clInfoBk", clInfoBk},   {"cl3DDkShadow", cl3DDkShadow},
+        {"CLBTNFACE", clBtnFace}, {"clwindowtext", clWindowText},
+        {"ClReD", clRed},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);

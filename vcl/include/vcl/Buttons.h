@@ -40,3 +40,6 @@ private:
     int FNumGlyphs = 1;
     TBitBtnKind FKind = bkCustom;
 };
+
+// Known to layouts by its name (see vcl::RegisterClass).
+inline const bool TBitBtnRegistered = vcl::RegisterClass<TBitBtn>("TBitBtn");

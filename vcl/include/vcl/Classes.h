@@ -55,6 +55,19 @@ private:
 };
 
 namespace vcl {
+using ComponentFactory = std::function<TComponent*(TComponent* Owner)>;
+
+// Makes a class known to layouts by its name, replacing any class registered before under it.
+// A class registers itself beside its declaration, in an inline variable:
+//   inline const bool TEditRegistered = vcl::RegisterClass<TEdit>("TEdit");
+// so that every program that can name the class knows it. A registration in the class's own
+// source file would be dropped with that file from a static link when nothing else uses it.
+bool RegisterClass(const AnsiString& ClassName, ComponentFactory Factory);
+template <class C> bool RegisterClass(const AnsiString& ClassName)
+{
+    return RegisterClass(ClassName, [](TComponent* Owner) -> TComponent* { return new C(Owner); });
+}
+
 // Lets the layout reader call Loaded on the components it made.
 class LayoutReaderAccess
 {

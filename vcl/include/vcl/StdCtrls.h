@@ -179,3 +179,8 @@ private:
     bool FDown = false;
     bool FMouseHeld = false;
 };
+
+// This header's controls, known to layouts by their names (see vcl::RegisterClass).
+inline const bool TLabelRegistered = vcl::RegisterClass<TLabel>("TLabel");
+inline const bool TEditRegistered = vcl::RegisterClass<TEdit>("TEdit");
+inline const bool TButtonRegistered = vcl::RegisterClass<TButton>("TButton");

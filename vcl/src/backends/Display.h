@@ -29,6 +29,8 @@ struct IconImage
 struct SurfaceSpec
 {
     std::string Caption;
+    // The name of the window minimised and of its task-bar button; empty: the caption.
+    std::string IconName;
     TRect Bounds;         // screen position and client size
     bool Dialog = false;  // a dialog: transient for Owner, fixed size, modal while shown
     bool Sizeable = true; // false: minimum size equals maximum size

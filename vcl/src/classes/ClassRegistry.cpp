@@ -1,42 +1,31 @@
 #include "classes/ClassRegistry.h"
 
-#include "vcl/Buttons.h"
-#include "vcl/StdCtrls.h"
-
 #include <map>
 
 namespace vcl {
 namespace {
 
-std::map<std::string, ComponentFactory> MakeStandardClasses()
+// Made on first use, so that classes can register themselves during static initialisation.
+std::map<AnsiString, ComponentFactory>& Registry()
 {
-    std::map<std::string, ComponentFactory> Classes;
-    Classes["TLabel"] = [](TComponent* Owner) -> TComponent* { return new TLabel(Owner); };
-    Classes["TEdit"] = [](TComponent* Owner) -> TComponent* { return new TEdit(Owner); };
-    Classes["TButton"] = [](TComponent* Owner) -> TComponent* { return new TButton(Owner); };
-    Classes["TBitBtn"] = [](TComponent* Owner) -> TComponent* { return new TBitBtn(Owner); };
-    return Classes;
-}
-
-std::map<std::string, ComponentFactory>& Registry()
-{
-    static std::map<std::string, ComponentFactory> Classes = MakeStandardClasses();
+    static std::map<AnsiString, ComponentFactory> Classes;
     return Classes;
 }
 
 } // namespace
 
-void RegisterClass(const std::string& ClassName, ComponentFactory Factory)
+bool RegisterClass(const AnsiString& ClassName, ComponentFactory Factory)
 {
     Registry()[ClassName] = std::move(Factory);
+    return true;
 }
 
-void UnregisterClass(const std::string& ClassName)
+void UnregisterClass(const AnsiString& ClassName)
 {
     Registry().erase(ClassName);
 }
 
-const ComponentFactory* FindClass(const std::string& ClassName)
+const ComponentFactory* FindClass(const AnsiString& ClassName)
 {
     auto Found = Registry().find(ClassName);
     return Found == Registry().end() ? nullptr : &Found->second;

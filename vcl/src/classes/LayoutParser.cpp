@@ -1,5 +1,7 @@
 #include "classes/LayoutParser.h"
 
+#include "system/Utf8.h"
+
 #include "vcl/System.h"
 
 #include <limits>
@@ -66,26 +68,6 @@ bool IsKeyword(std::string_view Word, std::string_view Keyword)
 bool IsSurrogate(std::uint32_t CodePoint)
 {
     return CodePoint >= 0xD800 && CodePoint <= 0xDFFF;
-}
-
-void AppendUtf8(std::string& Out, std::uint32_t CodePoint)
-{
-    const auto Byte = [](std::uint32_t Bits) { return static_cast<char>(static_cast<unsigned char>(Bits)); };
-    if (CodePoint < 0x80) {
-        Out += Byte(CodePoint);
-    } else if (CodePoint < 0x800) {
-        Out += Byte(0xC0 | (CodePoint >> 6));
-        Out += Byte(0x80 | (CodePoint & 0x3F));
-    } else if (CodePoint < 0x10000) {
-        Out += Byte(0xE0 | (CodePoint >> 12));
-        Out += Byte(0x80 | ((CodePoint >> 6) & 0x3F));
-        Out += Byte(0x80 | (CodePoint & 0x3F));
-    } else {
-        Out += Byte(0xF0 | (CodePoint >> 18));
-        Out += Byte(0x80 | ((CodePoint >> 12) & 0x3F));
-        Out += Byte(0x80 | ((CodePoint >> 6) & 0x3F));
-        Out += Byte(0x80 | (CodePoint & 0x3F));
-    }
 }
 
 // Reads the text form byte by byte. Every look at the input goes through Peek, which answers
@@ -337,7 +319,7 @@ void TextFormParser::ReadCharCode(std::string& Out)
     if (CodePoint == 0 || IsSurrogate(CodePoint))
         Fail("invalid character code #" + std::to_string(CodePoint));
     RejectNameCharAfter("invalid character code");
-    AppendUtf8(Out, CodePoint);
+    AppendUtf8(Out, static_cast<char32_t>(CodePoint));
 }
 
 LayoutValue TextFormParser::ReadSet()

@@ -3,6 +3,7 @@
 #include "forms/FormSize.h"
 #include "forms/FormWindow.h"
 #include "forms/FrameMetrics.h"
+#include "forms/Scaling.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -77,6 +78,9 @@ void TForm::CreateWindow()
     SetClientHeight(Size.cy);
     vcl::SurfaceSpec Look;
     Look.Caption = Caption;
+    // The main window stands for the application on task bars, as the classic platform's
+    // application window does.
+    if (this == Application->MainForm()) Look.IconName = Application->Title;
     Look.Bounds = Bounds(Left(), Top(), Size.cx, Size.cy);
     Look.Dialog = FModal || FBorderStyle == bsDialog;
     Look.Sizeable = vcl::IsSizeable(FBorderStyle);
@@ -254,10 +258,7 @@ void TForm::ControlRemoved(TControl* Control)
 
 void TForm::ScaleBy(int M, int D)
 {
-    auto Scale = [M, D](int Value) {
-        long long Magnitude = (std::llabs(Value) * M + D / 2) / D;
-        return static_cast<int>(Value < 0 ? -Magnitude : Magnitude);
-    };
+    auto Scale = [M, D](int Value) { return vcl::ScaleRounded(Value, M, D); };
     auto ScaleChildren = [&](TWinControl& Container, auto& Self) -> void {
         for (int I = 0; I < Container.ControlCount(); ++I) {
             TControl* Child = Container.Controls(I);

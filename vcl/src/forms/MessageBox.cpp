@@ -1,6 +1,7 @@
 #include "forms/MessageBox.h"
 
 #include "forms/FrameMetrics.h"
+#include "forms/Scaling.h"
 #include "graphics/Canvas.h"
 #include "graphics/FontEngine.h"
 #include "graphics/StockImages.h"
@@ -19,8 +20,12 @@ constexpr int Margin = 12;
 constexpr int MaxTextWidth = 460;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 23;
-// Room for the title-bar buttons beside the caption.
-constexpr int TitleBarButtons = 64;
+// A usual title bar: the caption in a bold sans-serif of 9 points beside the window's icon and
+// three buttons of 20 pixels, each with 4 pixels around it, and 8 pixels at the title's ends.
+// (Openbox's default theme takes some 110 pixels besides the caption.)
+constexpr const char* TitleFontName = "DejaVu Sans";
+constexpr int TitleFontHeight = -12;
+constexpr int TitleBarRoom = 4 * (20 + 2 * 4) + 2 * 8;
 
 class TIconView : public TGraphicControl
 {
@@ -73,7 +78,7 @@ public:
     std::unique_ptr<TForm> Take() { return std::move(FBox); }
 
 private:
-    int Scaled(int Value) const { return (Value * FPpi + (Value >= 0 ? 48 : -48)) / 96; }
+    int Scaled(int Value) const { return ScaleRounded(Value, FPpi, 96); }
 
     void PlaceText(const AnsiString& Text, int TextLeft)
     {
@@ -110,8 +115,7 @@ private:
 
     void PlaceButton()
     {
-        int TitleWidth =
-            FontEngine::Instance().TextWidth(FBox->Font(), FBox->Caption()) + Scaled(TitleBarButtons);
+        int TitleWidth = TitleBarWidth();
         int ClientWidth =
             std::max({FContentRight + Scaled(Margin), Scaled(ButtonWidth + 2 * Margin), TitleWidth});
         ClientWidth = std::min(ClientWidth, Screen->Width() - Scaled(FrameFor(bsDialog).Horizontal()));
@@ -128,6 +132,16 @@ private:
         FBox->SetClientHeight(ButtonTop + Scaled(ButtonHeight) + Scaled(Margin));
         FBox->SetLeft((Screen->Width() - FBox->Width()) / 2);
         FBox->SetTop((Screen->Height() - FBox->Height()) / 2);
+    }
+
+    // What the box's caption needs in a usual title bar, so that it is not cut there.
+    int TitleBarWidth() const
+    {
+        TFont Title;
+        Title.Name = TitleFontName;
+        Title.Style = {fsBold};
+        Title.Height = Scaled(TitleFontHeight);
+        return FontEngine::Instance().TextWidth(Title, FBox->Caption()) + Scaled(TitleBarRoom);
     }
 
     int FPpi;

@@ -43,14 +43,21 @@ int RoundPixels(FT_Pos Value)
 constexpr int UnknownAdvance = -1;
 constexpr char32_t AsciiEnd = 0x80;
 
-// One face at one size; the glyph cache knows its glyphs by Id. A face of fixed sizes only
-// (colour emoji) is drawn from its nearest size scaled by Scale.
+// Fonts that stand in for a missing family are set narrower. The common ones have the widths
+// of Arial or wider, while the classic interface fonts that layouts are sized for are narrow:
+// at full width a caption fills its button to the edge, under the focus rectangle.
+constexpr FT_Fixed StandInWidth = 0x10000 * 7 / 8;
+constexpr FT_Fixed FullWidth = 0x10000;
+
+// One face at one size, set at Width; the glyph cache knows its glyphs by Id. A face of fixed
+// sizes only (colour emoji) is drawn from its nearest size scaled by Scale.
 struct SizedFace
 {
     std::uint32_t Id = 0;
     FT_Face Face = nullptr;
     FT_Size Size = nullptr;
     double Scale = 1.0;
+    FT_Fixed Width = FullWidth;
 };
 
 constexpr int NoFallback = -1;
@@ -160,13 +167,16 @@ void CopyCoverage(const FT_Bitmap& Bitmap, GlyphImage& Glyph)
     }
 }
 
-// The hinted outline in the face's glyph slot, or a colour face's bitmap; false if the font
-// has none for Index.
+// The hinted outline in the face's glyph slot at the face's width, or a colour face's bitmap;
+// false if the font has none for Index. Light hinting fits the outline to the pixel rows only,
+// so advances keep the font's design widths instead of growing to whole stems.
 bool LoadOutline(const SizedFace& Font, FT_UInt Index)
 {
     FT_Activate_Size(Font.Size);
+    FT_Matrix Width{Font.Width, 0, 0, FullWidth};
+    FT_Set_Transform(Font.Face, &Width, nullptr);
     const FT_Int32 Flags =
-        FT_HAS_COLOR(Font.Face) ? FT_LOAD_COLOR : FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL;
+        FT_HAS_COLOR(Font.Face) ? FT_LOAD_COLOR : FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_LIGHT;
     return FT_Load_Glyph(Font.Face, Index, Flags) == 0;
 }
 
@@ -249,7 +259,9 @@ SizedFont FontEngine::Impl::MakeSizedFont(const FontRequest& Request)
 {
     SizedFont Font;
     Font.Id = NextSizeId++;
-    Font.Face = OpenFace(MatchFont(Request.Name, Request.Bold, Request.Italic));
+    const FontFile File = MatchFont(Request.Name, Request.Bold, Request.Italic);
+    Font.Face = OpenFace(File);
+    if (File.StandsIn) Font.Width = StandInWidth;
     Font.FallbackList = std::make_unique<FallbackFonts>(Request.Name, Request.Bold, Request.Italic);
     if (FT_New_Size(Font.Face, &Font.Size) != 0) throw Exception("The font cannot be sized");
     FT_Activate_Size(Font.Size);

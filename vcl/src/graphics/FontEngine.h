@@ -39,8 +39,9 @@ struct PenWindow
 // list for the same request that has it (see FallbackFonts), at the same em size; that list is
 // made when the first such character is met. Emoji come from a colour font where there is one,
 // scaled down from its bitmaps.
-// Glyphs are rendered in grey-scale with FreeType's normal hinting. The engine serves the
-// thread that paints; it is not for concurrent use.
+// Glyphs are rendered in grey-scale with FreeType's light hinting, which keeps the font's
+// design advances; a font standing in for a missing family is set at 7/8 of its width. The
+// engine serves the thread that paints; it is not for concurrent use.
 class FontEngine
 {
 public:

@@ -13,15 +13,18 @@ struct FontFile
 {
     std::string Path;
     int Index = 0; // the face inside a collection file
+    // A font of another family, taken because the one asked for is missing here.
+    bool StandsIn = false;
 };
 
 // fontconfig's best match for Family with the given style. When that match is not a font of
-// Family (a family missing here, such as "MS Sans Serif"), the match for "sans-serif" with the
-// same style is taken instead. fontconfig reads its configuration on the first call only.
+// Family (a family missing here, such as "MS Sans Serif"), Liberation Sans stands in, else the
+// match for "sans-serif" with the same style. The fonts are looked up among the installed ones
+// first (see InstalledFonts); fontconfig's configuration is read only when they do not answer.
 // Raises Exception when no font at all can be found.
 FontFile MatchFont(const std::string& Family, bool Bold, bool Italic);
 
-// The configuration every match is made in, loaded on first use.
+// The system's whole configuration, with its rules, loaded on first use.
 FcConfig* FontConfiguration();
 // A pattern asking for Family with the given style, with the configuration's substitutions
 // made; the caller destroys it.

@@ -205,7 +205,7 @@ void X11Display::SetCaption(SurfaceId Id, const std::string& Caption)
     Surface* S = Find(Id);
     if (!S) return;
     S->Look.Caption = Caption;
-    FProperties.WriteCaption(S->Handle, Caption);
+    FProperties.WriteCaption(S->Handle, S->Look);
 }
 
 // Without a window manager a window is viewable as soon as the server has mapped it, and the

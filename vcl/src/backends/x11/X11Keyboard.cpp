@@ -1,6 +1,7 @@
 #include "backends/x11/X11Keyboard.h"
 
 #include "backends/Display.h"
+#include "system/Utf8.h"
 #include "vcl/Windows.h"
 
 #include <algorithm>
@@ -40,15 +41,7 @@ std::string WithoutControlCharacters(std::string Text)
 std::string Latin1ToUtf8(const char* Text, int Length)
 {
     std::string Utf8;
-    for (int I = 0; I < Length; ++I) {
-        const auto Byte = static_cast<unsigned char>(Text[I]);
-        if (Byte < 0x80) {
-            Utf8 += static_cast<char>(Byte);
-        } else {
-            Utf8 += static_cast<char>(0xC0 | (Byte >> 6));
-            Utf8 += static_cast<char>(0x80 | (Byte & 0x3F));
-        }
-    }
+    for (int I = 0; I < Length; ++I) AppendUtf8(Utf8, static_cast<unsigned char>(Text[I]));
     return Utf8;
 }
 

@@ -73,7 +73,7 @@ void X11WindowProperties::WriteInitial(Window W, const SurfaceSpec& Look, Window
     WriteWindowType(W, Look);
     // A pop-up is no window manager's business; compositing managers read its type.
     if (Look.Popup) return;
-    WriteCaption(W, Look.Caption);
+    WriteCaption(W, Look);
     WriteNormalHints(W, Look);
     WriteClientHints(W);
     WriteProtocols(W);
@@ -81,30 +81,33 @@ void X11WindowProperties::WriteInitial(Window W, const SurfaceSpec& Look, Window
     if (Look.Icon && Look.Icon->Width > 0 && Look.Icon->Height > 0) WriteIcon(W, *Look.Icon);
 }
 
-void X11WindowProperties::WriteCaption(Window W, const std::string& Caption) const
+void X11WindowProperties::WriteCaption(Window W, const SurfaceSpec& Look) const
 {
-    // WM_NAME for window managers that know no better, in the richest encoding it has. Plain
-    // ASCII is STRING as it is; anything else goes through Xlib's conversion, which loads the
-    // locale's tables on its first use.
-    const bool Ascii =
-        std::all_of(Caption.begin(), Caption.end(), [](char C) { return C >= 0x20 && C < 0x7F; });
+    WriteName(W, Look.Caption, XSetWMName, FAtoms.NetWmName);
+    WriteName(W, Look.IconName.empty() ? Look.Caption : Look.IconName, XSetWMIconName, FAtoms.NetWmIconName);
+}
+
+void X11WindowProperties::WriteName(Window W, const std::string& Name, LegacyNameSetter SetLegacy,
+                                    Atom Modern) const
+{
+    // The legacy property for window managers that know no better, in the richest encoding it
+    // has. Plain ASCII is STRING as it is; anything else goes through Xlib's conversion, which
+    // loads the locale's tables on its first use.
+    const bool Ascii = std::all_of(Name.begin(), Name.end(), [](char C) { return C >= 0x20 && C < 0x7F; });
     XTextProperty Legacy{};
     if (Ascii) {
-        Legacy = {reinterpret_cast<unsigned char*>(const_cast<char*>(Caption.data())), XA_STRING, 8,
-                  Caption.size()};
-        XSetWMName(FDisplay, W, &Legacy);
-        XSetWMIconName(FDisplay, W, &Legacy);
+        Legacy = {reinterpret_cast<unsigned char*>(const_cast<char*>(Name.data())), XA_STRING, 8,
+                  Name.size()};
+        SetLegacy(FDisplay, W, &Legacy);
     } else {
         UseUserLocale();
-        char* List[] = {const_cast<char*>(Caption.c_str())};
+        char* List[] = {const_cast<char*>(Name.c_str())};
         if (Xutf8TextListToTextProperty(FDisplay, List, 1, XStdICCTextStyle, &Legacy) >= Success) {
-            XSetWMName(FDisplay, W, &Legacy);
-            XSetWMIconName(FDisplay, W, &Legacy);
+            SetLegacy(FDisplay, W, &Legacy);
             XFree(Legacy.value);
         }
     }
-    WriteUtf8(FDisplay, FAtoms, W, FAtoms.NetWmName, Caption);
-    WriteUtf8(FDisplay, FAtoms, W, FAtoms.NetWmIconName, Caption);
+    WriteUtf8(FDisplay, FAtoms, W, Modern, Name);
 }
 
 void X11WindowProperties::WriteNormalHints(Window W, const SurfaceSpec& Look) const

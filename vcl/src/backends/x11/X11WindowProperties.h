@@ -29,7 +29,8 @@ public:
     // Everything a window carries from its creation on. Owner is the owner's window for a
     // dialog, or None.
     void WriteInitial(Window W, const SurfaceSpec& Look, Window Owner) const;
-    void WriteCaption(Window W, const std::string& Caption) const;
+    // The title-bar caption and the icon name (WM_NAME, WM_ICON_NAME and their EWMH forms).
+    void WriteCaption(Window W, const SurfaceSpec& Look) const;
     // The state a window manager reads when the window is mapped; it drops it again when the
     // window is withdrawn, so it is written before every map.
     void WriteStateBeforeMap(Window W, const SurfaceSpec& Look) const;
@@ -45,6 +46,8 @@ public:
     void AnswerPing(const XClientMessageEvent& Ping) const;
 
 private:
+    using LegacyNameSetter = void (*)(::Display*, Window, XTextProperty*);
+    void WriteName(Window W, const std::string& Name, LegacyNameSetter SetLegacy, Atom Modern) const;
     void WriteNormalHints(Window W, const SurfaceSpec& Look) const;
     void WriteClientHints(Window W) const;
     void WriteProtocols(Window W) const;
