@@ -115,7 +115,8 @@ FontFile MatchFont(const std::string& Family, bool Bold, bool Italic)
         if (std::optional<FontFile> File =
                 FamilyOrStandIn({Installed.Config(), Installed.Fonts()}, Family, Bold, Italic))
             return *File;
-    if (std::optional<FontFile> File = FamilyOrStandIn({FontConfiguration()}, Family, Bold, Italic)) return *File;
+    if (std::optional<FontFile> File = FamilyOrStandIn({FontConfiguration()}, Family, Bold, Italic))
+        return *File;
     std::optional<FontFile> File = FileOf(BestMatch({FontConfiguration()}, "sans-serif", Bold, Italic).get());
     if (!File) throw Exception("No font is installed for \"" + Family + "\"");
     File->StandsIn = true;

@@ -1,5 +1,6 @@
 #include "graphics/InstalledFonts.h"
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace vcl {
@@ -23,6 +24,15 @@ constexpr const char* Locations = R"(<?xml version="1.0"?>
 // Font directories nest a few levels deep (truetype/dejavu); a deeper walk is a loop.
 constexpr int MaxDepth = 16;
 
+// A configuration of the user's choosing (FONTCONFIG_FILE, FONTCONFIG_PATH, a sysroot) may
+// name other directories or none at all: it is read as it is, and the usual places are not.
+bool ConfigurationChosen()
+{
+    for (const char* Name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
+        if (std::getenv(Name)) return true;
+    return false;
+}
+
 bool Exists(const FcChar8* Directory)
 {
     struct stat Status
@@ -42,7 +52,7 @@ const InstalledFonts& InstalledFonts::Instance()
 InstalledFonts::InstalledFonts() : FConfig(FcConfigCreate()), FFonts(FcFontSetCreate())
 {
     bool Complete =
-        FConfig && FFonts &&
+        !ConfigurationChosen() && FConfig && FFonts &&
         FcConfigParseAndLoadFromMemory(FConfig, reinterpret_cast<const FcChar8*>(Locations), FcFalse);
     FcStrList* Directories = Complete ? FcConfigGetFontDirs(FConfig) : nullptr;
     for (const FcChar8* Directory = Directories ? FcStrListNext(Directories) : nullptr; Directory && Complete;

@@ -11,7 +11,8 @@ namespace vcl {
 // fontconfig's configuration is some seventy files, read before its first match: most of the
 // time before a window is first drawn. The fonts themselves are listed in the caches made
 // when fonts are installed, which are read here instead, and nothing is written: the fonts
-// of a directory whose cache is missing or out of date are not listed, and then Fonts is null.
+// of a directory whose cache is missing or out of date are not listed, and then Fonts is null;
+// so it is when the user has chosen a configuration of their own.
 class InstalledFonts
 {
 public:
