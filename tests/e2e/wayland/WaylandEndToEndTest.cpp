@@ -228,30 +228,51 @@ TEST_F(WaylandEndToEnd, FramesHaveTheBoxesTheirWindowsAskFor)
 
 TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
 {
-    const auto Drag = [&](TPoint From, TPoint To) {
-        return Session->Do("move " + std::to_string(From.X) + " " + std::to_string(From.Y)) &&
-               Session->Do("down 1") &&
-               Session->Do("move " + std::to_string(To.X) + " " + std::to_string(To.Y)) &&
-               Session->Do("up 1");
+    const auto Move = [&](TPoint To) {
+        return Session->Do("move " + std::to_string(To.X) + " " + std::to_string(To.Y));
     };
-    // Poll the compositor until the window's rectangle is the one wanted.
-    const auto WaitForRect = [&](const TRect& Wanted) {
-        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        std::optional<e2e::SwayWindow> W;
-        do {
-            W = Session->FindWindow("MainForm");
-        } while ((!W || W->Rect != Wanted) && std::chrono::steady_clock::now() < GiveUpAt);
+    const auto Rect = [&] {
+        const std::optional<e2e::SwayWindow> W = Session->FindWindow("MainForm");
         return W ? W->Rect : TRect{};
+    };
+    // The compositor takes the move or resize only while the button is still down when the
+    // program's request arrives: the pointer stays about From until the window follows it.
+    const auto Drag = [&](TPoint From, TPoint To) {
+        const TRect Before = Rect();
+        if (!Move(From) || !Session->Do("down 1")) return false;
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int Step = 1; Rect() == Before && std::chrono::steady_clock::now() < GiveUpAt; ++Step)
+            if (!Move({From.X + Step % 2, From.Y})) return false;
+        return Move(To) && Session->Do("up 1");
+    };
+    // Within a pixel: the pointer was one pixel off From when the compositor took the drag.
+    // Only the corner the drag moves is looked at: sway may give a moved window the size it
+    // had before its frame became the program's own (it offers server-side frames until the
+    // window floats).
+    const auto WaitForCorner = [&](bool TopLeft, TPoint Wanted) {
+        const auto Corner = [&](const TRect& R) {
+            return TopLeft ? TPoint{R.Left, R.Top} : TPoint{R.Right, R.Bottom};
+        };
+        const auto Near = [&](TPoint P) { return std::abs(P.X - Wanted.X) <= 1 && P.Y == Wanted.Y; };
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        TRect Seen;
+        do {
+            Seen = Rect();
+        } while (!Near(Corner(Seen)) && std::chrono::steady_clock::now() < GiveUpAt);
+        return Near(Corner(Seen));
     };
     const TRect Start = Main->Rect;
     ASSERT_TRUE(Drag({Start.Left + 200, Start.Top + 10}, {Start.Left + 300, Start.Top + 110}));
-    const TRect Moved = Start.Offset(100, 100);
-    EXPECT_EQ(WaitForRect(Moved), Moved);
+    EXPECT_TRUE(WaitForCorner(true, {Start.Left + 100, Start.Top + 100}))
+        << "the caption did not move the window";
+    const TRect Moved = Rect();
     ASSERT_TRUE(Drag({Moved.Right - 2, Moved.Bottom - 2}, {Moved.Right + 48, Moved.Bottom + 28}));
-    const TRect Resized{Moved.Left, Moved.Top, Moved.Right + 50, Moved.Bottom + 30};
-    EXPECT_EQ(WaitForRect(Resized), Resized);
+    EXPECT_TRUE(WaitForCorner(false, {Moved.Right + 50, Moved.Bottom + 30}))
+        << "the border did not resize the window";
+    const TRect Resized = Rect();
+    EXPECT_EQ(Resized.Left, Moved.Left);
     // The client area followed: the frame is drawn around the new size.
-    ASSERT_TRUE(Session->Do("move 1000 700"));
+    ASSERT_TRUE(Move({1000, 700}));
     const vcl::PixelBuffer Shot = CaptureActive(*Session->FindWindow("MainForm"));
     ASSERT_EQ(Shot.Width, Resized.Width());
     EXPECT_EQ(Shot.At(Shot.Width - 1, Shot.Height / 2), 0x000000u) << "the right edge is not the frame's";

@@ -20,7 +20,9 @@
 // [ ] Fractional scales (fractional-scale-v1 with viewporter): the integer scale above is used.
 // [ ] Input methods through text-input-v3: keys are read through the keymap alone.
 // [ ] Following an output's scale that changes while the program runs.
-// [ ] The pressed look of the frame's boxes; the system menu opens the compositor's window menu.
+// [X] The system menu box opens the compositor's window menu.
+// [ ] The pressed look of the frame's boxes; double clicks on the caption and the system menu.
+// [ ] The bell: Beep does nothing.
 #pragma once
 
 #include "backends/Display.h"
