@@ -1,6 +1,7 @@
 #include "backends/x11/X11Keyboard.h"
 
 #include "backends/Display.h"
+#include "backends/x11/X11KeyPosition.h"
 #include "vcl/Windows.h"
 
 #include <algorithm>
@@ -128,6 +129,7 @@ X11KeyPress TranslateKeyPress(::Display* Dpy, XKeyEvent& Press, XIC Context)
     Result.Key = VirtualKeyOfKeysym(Sym);
     if (Result.Key == 0)
         Result.Key = VirtualKeyOfKeysym(XkbKeycodeToKeysym(Dpy, static_cast<KeyCode>(Press.keycode), 0, 0));
+    if (Result.Key == 0) Result.Key = VirtualKeyAtPosition(Dpy, static_cast<KeyCode>(Press.keycode));
     if (Sym == XK_ISO_Left_Tab) Result.Modifiers |= ModShift;
     return Result;
 }
