@@ -203,8 +203,13 @@ protected:
 TEST_P(InputMethod, ComposesInTheBoxAtTheCaretAndCommitsWithoutPressingOk)
 {
     const ImeServer& S = GetParam();
+    // Xlib keeps 16 bytes of each answer to a query of the pre-edit state (XGetICValues of
+    // XNPreeditState, from fcitx5 and uim, which know it) where no one frees them; its frames
+    // have no names to suppress, so the sanitizer build's leak checker passes over libX11 here.
+    std::ofstream(Home / "lsan.supp") << "leak:libX11.so\n";
     std::vector<std::string> AppEnvironment = Environment;
     AppEnvironment.push_back("XMODIFIERS=@im=" + std::string(S.Name));
+    AppEnvironment.push_back("LSAN_OPTIONS=suppressions=" + (Home / "lsan.supp").string());
     App = std::make_unique<e2e::Process>(std::vector<std::string>{OPTIONAPP_PATH}, Server.Name(), "",
                                          AppEnvironment);
     const Window Main = X.WaitForWindow("MainForm", 10000);
