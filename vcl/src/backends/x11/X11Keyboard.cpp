@@ -1,6 +1,7 @@
 #include "backends/x11/X11Keyboard.h"
 
 #include "backends/Display.h"
+#include "backends/x11/X11KeyPosition.h"
 #include "system/Utf8.h"
 #include "vcl/Windows.h"
 
@@ -126,9 +127,10 @@ X11KeyPress TranslateKeyPress(::Display* Dpy, XKeyEvent& Press, XIC Context)
 
 unsigned KeyOfPress(::Display* Dpy, const XKeyEvent& Press, KeySym Sym)
 {
-    const unsigned Key = VirtualKeyOfKeysym(Sym);
-    if (Key != 0) return Key;
-    return VirtualKeyOfKeysym(XkbKeycodeToKeysym(Dpy, static_cast<KeyCode>(Press.keycode), 0, 0));
+    const auto Code = static_cast<KeyCode>(Press.keycode);
+    if (const unsigned Key = VirtualKeyOfKeysym(Sym)) return Key;
+    if (const unsigned Key = VirtualKeyOfKeysym(XkbKeycodeToKeysym(Dpy, Code, 0, 0))) return Key;
+    return VirtualKeyAtPosition(Dpy, Code);
 }
 
 } // namespace vcl

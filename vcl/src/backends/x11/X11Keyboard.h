@@ -33,7 +33,8 @@ struct X11KeyPress
 // Context is null. Keys that type in a non-Latin layout still get the code of the key's
 // Latin letter, so that Alt+letter finds its mnemonic.
 X11KeyPress TranslateKeyPress(::Display* Dpy, XKeyEvent& Press, XIC Context);
-// The virtual key of a press that reads as Sym, or that of the key's Latin letter.
+// The virtual key of a press that reads as Sym, or that of the key's Latin letter, or failing
+// both the letter a US keyboard has at the key's place.
 unsigned KeyOfPress(::Display* Dpy, const XKeyEvent& Press, KeySym Sym);
 
 } // namespace vcl

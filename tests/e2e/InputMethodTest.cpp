@@ -1,0 +1,241 @@
+// Composing through the three input method servers Debian users run, each with a real
+// conversion engine: ibus with anthy, fcitx5 with pinyin, uim with anthy. The pre-edit shows
+// inside the edit box at the caret; the committed word is the box's text, which the error box
+// then names. Each server runs with a home and configuration of its own under the build
+// folder, and is skipped where it is not installed.
+// GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
+
+#include "RealUser.h"
+#include "XClient.h"
+#include "XServer.h"
+#include "vcl/Types.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Nihon = "\xE6\x97\xA5\xE6\x9C\xAC";    // 日本
+const std::string Zhongwen = "\xE4\xB8\xAD\xE6\x96\x87"; // 中文
+constexpr std::uint32_t Highlight = 0x000080;            // the converting segment
+const TRect EditBox{112, 56, 112 + 121, 56 + 21};        // as the dialog's layout puts it
+
+struct ImeServer
+{
+    const char* Name;                // as XMODIFIERS names it
+    const char* Program;             // the server, which must be installed
+    std::vector<std::string> Switch; // the keys that turn its engine on
+    std::string Typed;
+    std::vector<std::string> Convert; // the keys that convert
+    std::vector<std::string> Commit;  // the keys that commit the conversion
+    std::string Committed;
+    friend void PrintTo(const ImeServer& S, std::ostream* Out) { *Out << S.Name; }
+};
+
+const ImeServer Servers[] = {
+    {"ibus", "ibus-daemon", {"ctrl+j"}, "nihon", {"space"}, {"Return"}, Nihon},
+    {"fcitx", "fcitx5", {"ctrl+space"}, "zhongwen", {}, {"space"}, Zhongwen},
+    {"uim", "uim-xim", {"shift+space"}, "nihon", {"space"}, {"Return"}, Nihon},
+};
+
+bool OnPath(const std::string& Program)
+{
+    for (const char* Directory : {"/usr/bin", "/bin"})
+        if (fs::exists(fs::path(Directory) / Program)) return true;
+    return false;
+}
+
+bool Eventually(int Milliseconds, const std::function<bool()>& Condition)
+{
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() > Deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A home of its own for the server and the program, with what each server needs to start in
+// a known state: ibus keeps its settings in memory, fcitx5 has pinyin in its group and draws
+// its pre-edit through the program, uim starts with anthy. uim-xim serves only locales it
+// knows, and C.UTF-8 is none of them: a Japanese locale is compiled there for it.
+class InputMethod : public testing::TestWithParam<ImeServer>
+{
+protected:
+    void SetUp() override
+    {
+        if (!OnPath(GetParam().Program)) GTEST_SKIP() << GetParam().Program << " is not installed";
+        Home = fs::path(E2E_SCRATCH_DIR) / (std::string("im-") + GetParam().Name);
+        fs::remove_all(Home);
+        fs::create_directories(Home / "run");
+        fs::permissions(Home / "run", fs::perms::owner_all);
+        Environment = {"HOME=" + Home.string(),
+                       "XDG_CONFIG_HOME=" + (Home / "config").string(),
+                       "XDG_CACHE_HOME=" + (Home / "cache").string(),
+                       "XDG_DATA_HOME=" + (Home / "data").string(),
+                       "XDG_RUNTIME_DIR=" + (Home / "run").string(),
+                       "PATH=/usr/bin:/bin",
+                       "LANG=C.UTF-8",
+                       "LC_ALL=",
+
+                       "IBUS_ADDRESS=unix:path=" + (Home / "run" / "ibus").string()};
+        Configure(GetParam().Name);
+        ASSERT_TRUE(StartServer()) << GetParam().Name << " did not start: " << Ime->ErrorOutput();
+    }
+
+    void Configure(const std::string& Name)
+    {
+        if (Name == "fcitx") {
+            fs::create_directories(Home / "config" / "fcitx5" / "conf");
+            std::ofstream(Home / "config" / "fcitx5" / "profile")
+                << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=pinyin\n\n"
+                   "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+                   "[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n[GroupOrder]\n0=Default\n";
+            std::ofstream(Home / "config" / "fcitx5" / "conf" / "xim.conf") << "UseOnTheSpot=True\n";
+        } else if (Name == "uim") {
+            std::ofstream(Home / ".uim") << "(define default-im-name 'anthy-utf8)\n";
+            const fs::path Locales = Home / "locale";
+            fs::create_directories(Locales);
+            e2e::Process Compile(
+                {"localedef", "-i", "ja_JP", "-f", "UTF-8", (Locales / "ja_JP.UTF-8").string()},
+                Server.Name());
+            if (Compile.Wait(60000) != 0) GTEST_SKIP() << "no ja_JP.UTF-8 locale can be made for uim";
+            Environment.push_back("LOCPATH=" + Locales.string());
+            Environment.push_back("LANG=ja_JP.UTF-8");
+        }
+    }
+
+    bool StartServer()
+    {
+        const std::string Name = GetParam().Name;
+        std::vector<std::string> Command{GetParam().Program};
+        if (Name == "ibus")
+            Command = {"ibus-daemon",
+                       "--xim",
+                       "--panel=disable",
+                       "--emoji-extension=disable",
+                       "--config=/usr/libexec/ibus-memconf",
+                       "--cache=none",
+                       "--address=unix:path=" + (Home / "run" / "ibus").string()};
+        if (Name == "fcitx") Command = {"fcitx5", "--disable=dbus,wayland,notificationitem,classicui"};
+        Ime = std::make_unique<e2e::Process>(Command, Server.Name(), "", Environment);
+        // Clients look for a server in the root's list, which the server fills after it has
+        // taken its selection.
+        const std::string Selection = "@server=" + Name;
+        if (!Eventually(30000, [&] {
+                const std::vector<std::string> Listed =
+                    X.AtomNames(DefaultRootWindow(X.Connection()), "XIM_SERVERS");
+                return std::find(Listed.begin(), Listed.end(), Selection) != Listed.end() &&
+                       X.SelectionOwner(Selection.c_str()) != None;
+            }))
+            return false;
+        // "ibus engine NAME" fails as it succeeds (ibus 1.5.27): the engine is asked for again
+        // until "ibus engine" names it.
+        if (Name == "ibus")
+            return Eventually(60000, [&] {
+                e2e::Process({"ibus", "engine", "anthy"}, Server.Name(), "", Environment).Wait(20000);
+                return e2e::Process({"sh", "-c", "ibus engine | grep -qx anthy"}, Server.Name(), "",
+                                    Environment)
+                           .Wait(20000) == 0;
+            });
+        return true;
+    }
+
+    void TearDown() override
+    {
+        if (App && App->Pid() > 0) App->Wait(0);
+        Ime.reset();
+    }
+
+    void Keys(const std::vector<std::string>& Chords)
+    {
+        for (const std::string& Chord : Chords) X.Key(Chord);
+    }
+
+    // Xlib's transport to an input method server is a 1x1 window of the client's own on the
+    // root: the program has connected once it has one beside its main window and its
+    // selection owner. A client's windows share the bits above the server's resource mask.
+    bool ProgramConnected(Window Main)
+    {
+        return Eventually(20000, [&] {
+            Window Root, Parent, *Children = nullptr;
+            unsigned Count = 0, Ours = 0;
+            if (!XQueryTree(X.Connection(), DefaultRootWindow(X.Connection()), &Root, &Parent, &Children,
+                            &Count))
+                return false;
+            for (unsigned I = 0; I < Count; ++I) Ours += (Children[I] >> 21) == (Main >> 21);
+            if (Children) XFree(Children);
+            return Ours >= 3;
+        });
+    }
+
+    // Highlighted pixels inside the edit box, and the leftmost of them.
+    std::pair<int, int> HighlightInBox(Window Dialog)
+    {
+        const vcl::PixelBuffer Pixels = X.Pixels(Dialog);
+        int Count = 0, Leftmost = EditBox.Right;
+        for (int Y = EditBox.Top; Y < EditBox.Bottom && Y < Pixels.Height; ++Y)
+            for (int Xs = EditBox.Left; Xs < EditBox.Right && Xs < Pixels.Width; ++Xs)
+                if ((Pixels.At(Xs, Y) & 0xFFFFFF) == Highlight) {
+                    ++Count;
+                    Leftmost = std::min(Leftmost, Xs);
+                }
+        return {Count, Leftmost};
+    }
+
+    fs::path Home;
+    std::vector<std::string> Environment;
+    e2e::XServer Server{false};
+    e2e::XClient X{Server.Name()};
+    e2e::RealUser User{X};
+    std::unique_ptr<e2e::Process> Ime;
+    std::unique_ptr<e2e::Process> App;
+};
+
+TEST_P(InputMethod, ComposesInTheBoxAtTheCaretAndCommitsWithoutPressingOk)
+{
+    const ImeServer& S = GetParam();
+    // Xlib keeps 16 bytes of each answer to a query of the pre-edit state (XGetICValues of
+    // XNPreeditState, from fcitx5 and uim, which know it) where no one frees them; its frames
+    // have no names to suppress, so the sanitizer build's leak checker passes over libX11 here.
+    std::ofstream(Home / "lsan.supp") << "leak:libX11.so\n";
+    std::vector<std::string> AppEnvironment = Environment;
+    AppEnvironment.push_back("XMODIFIERS=@im=" + std::string(S.Name));
+    AppEnvironment.push_back("LSAN_OPTIONS=suppressions=" + (Home / "lsan.supp").string());
+    App = std::make_unique<e2e::Process>(std::vector<std::string>{OPTIONAPP_PATH}, Server.Name(), "",
+                                         AppEnvironment);
+    const Window Main = X.WaitForWindow("MainForm", 10000);
+    ASSERT_NE(Main, None) << App->ErrorOutput();
+    ASSERT_TRUE(ProgramConnected(Main)) << "the program did not connect to " << S.Name << App->ErrorOutput();
+    const Window Dialog = User.OpenDialog(Main);
+    ASSERT_NE(Dialog, None);
+    // The preset goes, so the pre-edit starts at the start of the box.
+    X.Key("BackSpace");
+    Keys(S.Switch);
+    X.Type(S.Typed);
+    Keys(S.Convert);
+    std::pair<int, int> Marked;
+    EXPECT_TRUE(Eventually(20000, [&] { return (Marked = HighlightInBox(Dialog)).first > 40; }))
+        << "no segment marked in the box: " << Marked.first << " pixels";
+    EXPECT_LE(Marked.second, EditBox.Left + 6) << "the pre-edit starts at the caret";
+    Keys(S.Commit);
+    // Had the commit pressed OK too, the box would name an empty text.
+    X.Key("Return");
+    User.ExpectBox("'" + S.Committed + "' is not a valid integer value", vcl::MessageKind::Error);
+    User.ExpectBox("50");
+    X.RequestClose(Main);
+    EXPECT_EQ(App->Wait(5000), 0) << App->ErrorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, InputMethod, testing::ValuesIn(Servers),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
