@@ -123,6 +123,17 @@ TEST_P(EndToEnd, WindowsTellTheWindowManagerWhatTheyAre)
     EXPECT_EQ(Motif[0] & 1, 1) << "functions given";
     EXPECT_EQ(Motif[1], 4) << "move only: no close, minimise or maximise";
     X.Key("Escape");
+    // A message box is of fixed size too, and may be closed.
+    const Window Box = X.WaitForWindow("OptionApp");
+    ASSERT_NE(Box, None);
+    XSizeHints BoxHints{};
+    XGetWMNormalHints(X.Connection(), Box, &BoxHints, &Supplied);
+    EXPECT_TRUE((BoxHints.flags & PMinSize) && (BoxHints.flags & PMaxSize));
+    EXPECT_EQ(BoxHints.min_width, BoxHints.max_width);
+    EXPECT_EQ(BoxHints.min_height, BoxHints.max_height);
+    const std::vector<long> BoxMotif = X.Cardinals(Box, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS");
+    ASSERT_GE(BoxMotif.size(), 2u);
+    EXPECT_EQ(BoxMotif[1], 4 | 32) << "move and close only";
     ExpectBox("50");
     CloseAndExpectZero();
 }
