@@ -35,7 +35,8 @@ KeyCode SpareKeycode(::Display* Dpy)
 // bind, press, half the delay, restore the map, release, the other half.
 void TypeThroughSpareKey(::Display* Dpy, KeyCode Spare, std::initializer_list<char32_t> Characters)
 {
-    constexpr useconds_t HalfDelay = 6000;
+    // The sanitizer build answers each key several times slower; the tool's pace follows it.
+    constexpr useconds_t HalfDelay = 6000 * E2E_PROGRAM_SLOWDOWN;
     for (char32_t C : Characters) {
         KeySym Sym = C < 0x100 ? C : 0x01000000 | C;
         XChangeKeyboardMapping(Dpy, Spare, 1, &Sym, 1);
