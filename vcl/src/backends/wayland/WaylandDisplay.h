@@ -104,6 +104,7 @@ private:
     // Window side (WaylandDisplay.cpp).
     void Bind(wl_registry* Registry, std::uint32_t Name, const char* Interface, std::uint32_t Version);
     void AttachSeat();
+    void DestroyGlobals();
     Surface* Find(SurfaceId Id);
     Surface* FindHandle(wl_surface* Handle);
     void CreateRole(Surface& S);
