@@ -82,10 +82,10 @@ public:
     }
 
     // "alt+r", "Return", "ctrl+v": modifiers held around the last key.
-    bool Chord(const std::string& Spec)
+    bool Chord(const std::string& Keys)
     {
         std::vector<xkb_keycode_t> Held;
-        std::stringstream Parts(Spec);
+        std::stringstream Parts(Keys);
         std::string Part;
         std::vector<std::string> Names;
         while (std::getline(Parts, Part, '+')) Names.push_back(Part);
