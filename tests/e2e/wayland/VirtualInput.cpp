@@ -42,7 +42,8 @@ public:
     Keyboard(zwp_virtual_keyboard_v1* Device) : FDevice(Device)
     {
         FContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        const xkb_rule_names Names{"evdev", "pc105", "us", "", ""};
+        // US international: dead keys on the apostrophe key, for the compose tests.
+        const xkb_rule_names Names{"evdev", "pc105", "us", "intl", ""};
         FKeymap = xkb_keymap_new_from_names(FContext, &Names, XKB_KEYMAP_COMPILE_NO_FLAGS);
         FState = xkb_state_new(FKeymap);
         char* Text = xkb_keymap_get_as_string(FKeymap, XKB_KEYMAP_FORMAT_TEXT_V1);
@@ -95,7 +96,12 @@ public:
             if (Name == "ctrl") Name = "Control_L";
             if (Name == "shift") Name = "Shift_L";
             const auto Found = Find(xkb_keysym_from_name(Name.c_str(), XKB_KEYSYM_NO_FLAGS));
-            if (!Found) return false;
+            const auto Shift = Find(XKB_KEY_Shift_L);
+            if (!Found || !Shift) return false;
+            if (Found->second) {
+                Send(Shift->first, true);
+                Held.push_back(Shift->first);
+            }
             Send(Found->first, true);
             Held.push_back(Found->first);
         }

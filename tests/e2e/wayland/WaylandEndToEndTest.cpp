@@ -146,6 +146,15 @@ TEST_F(WaylandEndToEnd, LettersShowAnErrorThenThePreset)
     ExpectBox("50");
 }
 
+TEST_F(WaylandEndToEnd, DeadKeysComposeThroughTheLocalesTable)
+{
+    ASSERT_TRUE(OpenDialog());
+    for (const char* Key : {"dead_acute", "e", "dead_diaeresis", "u", "Return"})
+        ASSERT_TRUE(Session->Do(std::string("key ") + Key)) << Key;
+    ExpectBox("'\xC3\xA9\xC3\xBC' is not a valid integer value", vcl::MessageKind::Error, "");
+    ExpectBox("50");
+}
+
 TEST_F(WaylandEndToEnd, CtrlVPastesWhatWlCopyOffers)
 {
     if (!OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
