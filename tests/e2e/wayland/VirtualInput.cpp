@@ -1,7 +1,8 @@
 // A persistent virtual keyboard and pointer on a wlroots compositor, driven line by line from
 // standard input; each line is answered with "ok" once the compositor has taken it, or "error".
 //
-//   key alt+r | key Return | type 42 | move X Y | click 1 | down 1 | up 1
+//   key alt+r | key Return | type 42 | press BackSpace | release BackSpace
+//   move X Y | click 1 | down 1 | up 1
 //
 // Its arguments are the output's size in the layout's coordinates, in which move is given.
 #include "virtual-keyboard-unstable-v1-client.h"
@@ -186,6 +187,10 @@ int main(int Count, char** Arguments)
         bool Done = true;
         if (Command == "key") {
             Done = Keys.Chord(Argument);
+        } else if (Command == "press" || Command == "release") {
+            const auto Found = Keys.Find(xkb_keysym_from_name(Argument.c_str(), XKB_KEYSYM_NO_FLAGS));
+            Done = Found.has_value();
+            if (Found) Keys.Send(Found->first, Command == "press");
         } else if (Command == "type") {
             Done = Keys.Type(Argument);
         } else if (Command == "move") {

@@ -155,6 +155,20 @@ TEST_F(WaylandEndToEnd, DeadKeysComposeThroughTheLocalesTable)
     ExpectBox("50");
 }
 
+TEST_F(WaylandEndToEnd, AHeldKeyRepeatsAtTheCompositorsRate)
+{
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("type 1234"));
+    // sway's rate: 25 a second after 600 ms; three seconds of BackSpace clear the four digits
+    // on a slow machine too.
+    ASSERT_TRUE(Session->Do("press BackSpace"));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(Session->Do("release BackSpace"));
+    ASSERT_TRUE(Session->Do("type 7"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("7");
+}
+
 TEST_F(WaylandEndToEnd, CtrlVPastesWhatWlCopyOffers)
 {
     if (!OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
