@@ -25,6 +25,7 @@ T* BindGlobal(wl_registry* Registry, std::uint32_t Name, std::uint32_t Offered, 
 
 wl_display* Connect()
 {
+    KeepWaylandLog();
     wl_display* Connection = wl_display_connect(nullptr);
     if (!Connection) {
         const char* Name = std::getenv("WAYLAND_DISPLAY");

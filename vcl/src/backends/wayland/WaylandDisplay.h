@@ -42,6 +42,9 @@
 
 namespace vcl {
 
+// What libwayland has to say is kept for the one line that ends the process, not printed.
+void KeepWaylandLog();
+
 class WaylandDisplay : public Display
 {
 public:
