@@ -296,9 +296,15 @@ TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
         << "the border did not resize the window";
     const TRect Resized = Rect();
     EXPECT_EQ(Resized.Left, Moved.Left);
-    // The client area followed: the frame is drawn around the new size.
+    // The client area followed: the frame is drawn around the new size, once the program has
+    // painted it.
     ASSERT_TRUE(Move({1000, 700}));
-    const vcl::PixelBuffer Shot = CaptureActive(*Session->FindWindow("MainForm"));
+    vcl::PixelBuffer Shot;
+    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        Shot = CaptureActive(*Session->FindWindow("MainForm"));
+    } while ((Shot.Width != Resized.Width() || Shot.At(Shot.Width - 1, Shot.Height / 2) != 0) &&
+             std::chrono::steady_clock::now() < GiveUpAt);
     ASSERT_EQ(Shot.Width, Resized.Width());
     EXPECT_EQ(Shot.At(Shot.Width - 1, Shot.Height / 2), 0x000000u) << "the right edge is not the frame's";
     EXPECT_EQ(Shot.At(Shot.Width - 4 - 2 - 8, 4 + 2 + 11), Face)
