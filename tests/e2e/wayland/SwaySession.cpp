@@ -217,6 +217,9 @@ std::vector<std::string> SwaySession::Environment() const
         "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"), "LANG=C.UTF-8",
         "XDG_CONFIG_HOME=" + FDirectory + "/config"};
     if (!FSocket.empty()) Variables.push_back("WAYLAND_DISPLAY=" + FSocket);
+    // The sanitizers' settings reach the program under test.
+    for (const char* Name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* Value = std::getenv(Name)) Variables.push_back(std::string(Name) + "=" + Value);
     if (!FRuntime.empty() && std::filesystem::exists(FRuntime)) {
         for (const auto& Entry : std::filesystem::directory_iterator(FRuntime))
             if (Entry.path().filename().string().starts_with("sway-ipc"))
@@ -225,9 +228,17 @@ std::vector<std::string> SwaySession::Environment() const
     return Variables;
 }
 
+// In these sessions fontconfig's parse of its configuration (through expat) leaves two blocks
+// behind that FcConfigDestroy does not free; their stacks end in fontconfig, which has no frame
+// pointers, so the sanitizer build's leak checker passes over what fontconfig allocates.
 void SwaySession::StartProgram()
 {
-    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, Environment(), FDirectory + "/program.log");
+    const std::string Suppressions = FDirectory + "/leaks.supp";
+    std::ofstream(Suppressions) << "leak:libfontconfig.so\n";
+    std::vector<std::string> Variables = Environment();
+    std::erase_if(Variables, [](const std::string& V) { return V.starts_with("LSAN_OPTIONS="); });
+    Variables.push_back("LSAN_OPTIONS=suppressions=" + Suppressions);
+    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, Variables, FDirectory + "/program.log");
 }
 
 std::string SwaySession::ProgramErrors() const
@@ -270,6 +281,8 @@ std::optional<SwayWindow> SwaySession::FindWindow(const std::string& Title)
     const int X = NumberAfter(Json, Rect, "x"), Y = NumberAfter(Json, Rect, "y");
     W.Rect = Bounds(X, Y, NumberAfter(Json, Rect, "width"), NumberAfter(Json, Rect, "height"));
     W.Focused = Json.compare(Focused + 10, 4, "true") == 0;
+    const std::size_t Border = Json.rfind("\"border\":", Name);
+    W.OwnFrame = Border != std::string::npos && Json.compare(Border + 9, 5, "\"csd\"") == 0;
     return W;
 }
 
@@ -278,7 +291,7 @@ std::optional<SwayWindow> SwaySession::WaitForWindow(const std::string& Title, b
     const auto Deadline = Clock::now() + std::chrono::milliseconds(StartMilliseconds);
     while (Clock::now() < Deadline) {
         std::optional<SwayWindow> W = FindWindow(Title);
-        if (W && W->Rect.Width() > 0 && (W->Focused || !Focused)) return W;
+        if (W && W->Rect.Width() > 0 && W->OwnFrame && (W->Focused || !Focused)) return W;
         std::this_thread::sleep_for(PollInterval);
     }
     return std::nullopt;

@@ -42,6 +42,8 @@ struct SwayWindow
 {
     TRect Rect; // in the layout's coordinates
     bool Focused = false;
+    // Framed by the program: sway first offers its own frames, until the window floats.
+    bool OwnFrame = false;
 };
 
 class SwaySession
@@ -67,8 +69,8 @@ public:
 
     // A line for the virtual input (VirtualInput.cpp); true once the compositor has it.
     bool Do(const std::string& Command);
-    // The window of that title, once it is there (and focused, when asked); nothing after a
-    // generous time.
+    // The window of that title, once it is there in its own frame (and focused, when asked);
+    // nothing after a generous time.
     std::optional<SwayWindow> WaitForWindow(const std::string& Title, bool Focused = true);
     // True once no window of that title is left.
     bool WaitForNoWindow(const std::string& Title);

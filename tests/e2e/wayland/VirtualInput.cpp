@@ -1,7 +1,8 @@
 // A persistent virtual keyboard and pointer on a wlroots compositor, driven line by line from
 // standard input; each line is answered with "ok" once the compositor has taken it, or "error".
 //
-//   key alt+r | key Return | type 42 | move X Y | click 1 | down 1 | up 1
+//   key alt+r | key Return | type 42 | press BackSpace | release BackSpace
+//   move X Y | click 1 | down 1 | up 1
 //
 // Its arguments are the output's size in the layout's coordinates, in which move is given.
 #include "virtual-keyboard-unstable-v1-client.h"
@@ -42,7 +43,8 @@ public:
     Keyboard(zwp_virtual_keyboard_v1* Device) : FDevice(Device)
     {
         FContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        const xkb_rule_names Names{"evdev", "pc105", "us", "", ""};
+        // US international: dead keys on the apostrophe key, for the compose tests.
+        const xkb_rule_names Names{"evdev", "pc105", "us", "intl", ""};
         FKeymap = xkb_keymap_new_from_names(FContext, &Names, XKB_KEYMAP_COMPILE_NO_FLAGS);
         FState = xkb_state_new(FKeymap);
         char* Text = xkb_keymap_get_as_string(FKeymap, XKB_KEYMAP_FORMAT_TEXT_V1);
@@ -82,10 +84,10 @@ public:
     }
 
     // "alt+r", "Return", "ctrl+v": modifiers held around the last key.
-    bool Chord(const std::string& Spec)
+    bool Chord(const std::string& Keys)
     {
         std::vector<xkb_keycode_t> Held;
-        std::stringstream Parts(Spec);
+        std::stringstream Parts(Keys);
         std::string Part;
         std::vector<std::string> Names;
         while (std::getline(Parts, Part, '+')) Names.push_back(Part);
@@ -95,7 +97,12 @@ public:
             if (Name == "ctrl") Name = "Control_L";
             if (Name == "shift") Name = "Shift_L";
             const auto Found = Find(xkb_keysym_from_name(Name.c_str(), XKB_KEYSYM_NO_FLAGS));
-            if (!Found) return false;
+            const auto Shift = Find(XKB_KEY_Shift_L);
+            if (!Found || !Shift) return false;
+            if (Found->second) {
+                Send(Shift->first, true);
+                Held.push_back(Shift->first);
+            }
             Send(Found->first, true);
             Held.push_back(Found->first);
         }
@@ -180,6 +187,10 @@ int main(int Count, char** Arguments)
         bool Done = true;
         if (Command == "key") {
             Done = Keys.Chord(Argument);
+        } else if (Command == "press" || Command == "release") {
+            const auto Found = Keys.Find(xkb_keysym_from_name(Argument.c_str(), XKB_KEYSYM_NO_FLAGS));
+            Done = Found.has_value();
+            if (Found) Keys.Send(Found->first, Command == "press");
         } else if (Command == "type") {
             Done = Keys.Type(Argument);
         } else if (Command == "move") {

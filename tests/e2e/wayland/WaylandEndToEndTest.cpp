@@ -146,6 +146,29 @@ TEST_F(WaylandEndToEnd, LettersShowAnErrorThenThePreset)
     ExpectBox("50");
 }
 
+TEST_F(WaylandEndToEnd, DeadKeysComposeThroughTheLocalesTable)
+{
+    ASSERT_TRUE(OpenDialog());
+    for (const char* Key : {"dead_acute", "e", "dead_diaeresis", "u", "Return"})
+        ASSERT_TRUE(Session->Do(std::string("key ") + Key)) << Key;
+    ExpectBox("'\xC3\xA9\xC3\xBC' is not a valid integer value", vcl::MessageKind::Error, "");
+    ExpectBox("50");
+}
+
+TEST_F(WaylandEndToEnd, AHeldKeyRepeatsAtTheCompositorsRate)
+{
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("type 1234"));
+    // sway's rate: 25 a second after 600 ms; three seconds of BackSpace clear the four digits
+    // on a slow machine too.
+    ASSERT_TRUE(Session->Do("press BackSpace"));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(Session->Do("release BackSpace"));
+    ASSERT_TRUE(Session->Do("type 7"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("7");
+}
+
 TEST_F(WaylandEndToEnd, CtrlVPastesWhatWlCopyOffers)
 {
     if (!OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
@@ -235,13 +258,18 @@ TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
         const std::optional<e2e::SwayWindow> W = Session->FindWindow("MainForm");
         return W ? W->Rect : TRect{};
     };
+    // The corner a move (the top left) or a resize (the bottom right) changes.
+    const auto Corner = [](bool TopLeft, const TRect& R) {
+        return TopLeft ? TPoint{R.Left, R.Top} : TPoint{R.Right, R.Bottom};
+    };
     // The compositor takes the move or resize only while the button is still down when the
     // program's request arrives: the pointer stays about From until the window follows it.
-    const auto Drag = [&](TPoint From, TPoint To) {
-        const TRect Before = Rect();
+    const auto Drag = [&](bool TopLeft, TPoint From, TPoint To) {
+        const TPoint Before = Corner(TopLeft, Rect());
         if (!Move(From) || !Session->Do("down 1")) return false;
         const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (int Step = 1; Rect() == Before && std::chrono::steady_clock::now() < GiveUpAt; ++Step)
+        for (int Step = 1; Corner(TopLeft, Rect()) == Before && std::chrono::steady_clock::now() < GiveUpAt;
+             ++Step)
             if (!Move({From.X + Step % 2, From.Y})) return false;
         return Move(To) && Session->Do("up 1");
     };
@@ -250,30 +278,33 @@ TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
     // had before its frame became the program's own (it offers server-side frames until the
     // window floats).
     const auto WaitForCorner = [&](bool TopLeft, TPoint Wanted) {
-        const auto Corner = [&](const TRect& R) {
-            return TopLeft ? TPoint{R.Left, R.Top} : TPoint{R.Right, R.Bottom};
-        };
         const auto Near = [&](TPoint P) { return std::abs(P.X - Wanted.X) <= 1 && P.Y == Wanted.Y; };
         const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         TRect Seen;
         do {
             Seen = Rect();
-        } while (!Near(Corner(Seen)) && std::chrono::steady_clock::now() < GiveUpAt);
-        return Near(Corner(Seen));
+        } while (!Near(Corner(TopLeft, Seen)) && std::chrono::steady_clock::now() < GiveUpAt);
+        return Near(Corner(TopLeft, Seen));
     };
     const TRect Start = Main->Rect;
-    ASSERT_TRUE(Drag({Start.Left + 200, Start.Top + 10}, {Start.Left + 300, Start.Top + 110}));
+    ASSERT_TRUE(Drag(true, {Start.Left + 200, Start.Top + 10}, {Start.Left + 300, Start.Top + 110}));
     EXPECT_TRUE(WaitForCorner(true, {Start.Left + 100, Start.Top + 100}))
         << "the caption did not move the window";
     const TRect Moved = Rect();
-    ASSERT_TRUE(Drag({Moved.Right - 2, Moved.Bottom - 2}, {Moved.Right + 48, Moved.Bottom + 28}));
+    ASSERT_TRUE(Drag(false, {Moved.Right - 2, Moved.Bottom - 2}, {Moved.Right + 48, Moved.Bottom + 28}));
     EXPECT_TRUE(WaitForCorner(false, {Moved.Right + 50, Moved.Bottom + 30}))
         << "the border did not resize the window";
     const TRect Resized = Rect();
     EXPECT_EQ(Resized.Left, Moved.Left);
-    // The client area followed: the frame is drawn around the new size.
+    // The client area followed: the frame is drawn around the new size, once the program has
+    // painted it.
     ASSERT_TRUE(Move({1000, 700}));
-    const vcl::PixelBuffer Shot = CaptureActive(*Session->FindWindow("MainForm"));
+    vcl::PixelBuffer Shot;
+    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        Shot = CaptureActive(*Session->FindWindow("MainForm"));
+    } while ((Shot.Width != Resized.Width() || Shot.At(Shot.Width - 1, Shot.Height / 2) != 0) &&
+             std::chrono::steady_clock::now() < GiveUpAt);
     ASSERT_EQ(Shot.Width, Resized.Width());
     EXPECT_EQ(Shot.At(Shot.Width - 1, Shot.Height / 2), 0x000000u) << "the right edge is not the frame's";
     EXPECT_EQ(Shot.At(Shot.Width - 4 - 2 - 8, 4 + 2 + 11), Face)

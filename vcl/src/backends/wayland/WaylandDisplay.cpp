@@ -25,6 +25,7 @@ T* BindGlobal(wl_registry* Registry, std::uint32_t Name, std::uint32_t Offered, 
 
 wl_display* Connect()
 {
+    KeepWaylandLog();
     wl_display* Connection = wl_display_connect(nullptr);
     if (!Connection) {
         const char* Name = std::getenv("WAYLAND_DISPLAY");
@@ -79,7 +80,28 @@ WaylandDisplay::~WaylandDisplay()
     FBuffers.reset();
     if (FCursorSurface) wl_surface_destroy(FCursorSurface);
     if (FCursorTheme) wl_cursor_theme_destroy(FCursorTheme);
+    DestroyGlobals();
     wl_display_flush(FDisplay);
+}
+
+// Disconnecting frees nothing of what the connection made: every proxy goes by hand.
+void WaylandDisplay::DestroyGlobals()
+{
+    if (FKeyboardDevice) wl_keyboard_destroy(FKeyboardDevice);
+    if (FPointer) wl_pointer_destroy(FPointer);
+    for (auto& [Output, Scale] : FOutputScales) wl_output_destroy(Output);
+    const auto Destroy = [](auto* Proxy) {
+        if (Proxy) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(Proxy));
+    };
+    Destroy(FSeat);
+    Destroy(FPrimaryManager);
+    Destroy(FDataManager);
+    Destroy(FActivation);
+    Destroy(FDecorations);
+    Destroy(FShell);
+    Destroy(FShm);
+    Destroy(FCompositor);
+    Destroy(FRegistry);
 }
 
 void WaylandDisplay::Bind(wl_registry* Registry, std::uint32_t Name, const char* Interface,

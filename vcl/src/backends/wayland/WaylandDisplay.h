@@ -42,6 +42,9 @@
 
 namespace vcl {
 
+// What libwayland has to say is kept for the one line that ends the process, not printed.
+void KeepWaylandLog();
+
 class WaylandDisplay : public Display
 {
 public:
@@ -104,6 +107,7 @@ private:
     // Window side (WaylandDisplay.cpp).
     void Bind(wl_registry* Registry, std::uint32_t Name, const char* Interface, std::uint32_t Version);
     void AttachSeat();
+    void DestroyGlobals();
     Surface* Find(SurfaceId Id);
     Surface* FindHandle(wl_surface* Handle);
     void CreateRole(Surface& S);

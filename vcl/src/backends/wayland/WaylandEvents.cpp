@@ -101,10 +101,13 @@ int MillisecondsUntil(Clock::time_point Deadline)
 
 } // namespace
 
+void KeepWaylandLog()
+{
+    wl_log_set_handler_client(KeepLogLine);
+}
+
 void WaylandDisplay::Roundtrip()
 {
-    static const bool LogKept = (wl_log_set_handler_client(KeepLogLine), true);
-    static_cast<void>(LogKept);
     if (wl_display_roundtrip(FDisplay) < 0) ConnectionFailed();
 }
 
