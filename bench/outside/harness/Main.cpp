@@ -4,9 +4,10 @@
 //   measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [-o CSV] [--quiet MS] PROGRAMS
 //
 // PROGRAMS has one program a line, its fields separated by tabs: the label, the display it
-// runs on (x11, or wayland: a private headless sway), its shape (exchange: main window, Alt+R dialog, message
-// box; message: a message box only), then the command and its arguments. The first program is the one the
-// others are compared with. After a warm-up round that counts for nothing, RUNS (20) rounds
+// runs on (x11: a private Xvfb, with openbox under --wm openbox; wayland: a private headless
+// sway), its shape (exchange: main window, Alt+R dialog, message box; message: a message box
+// only), then the command and its arguments. The first program is the one the others are
+// compared with. After a warm-up round that counts for nothing, RUNS (20) rounds
 // follow; in each every program runs once, in an order that turns by one from round to
 // round, so that a slow patch of the machine hits every program alike. Every run goes to
 // CSV, one line each.
