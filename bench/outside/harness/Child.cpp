@@ -19,7 +19,7 @@ namespace {
 
 [[noreturn]] void BecomeProgram(const std::vector<std::string>& Command,
                                 const std::vector<std::string>& Settings, const std::string& LogFile,
-                                int PassedFd)
+                                int PassedFd, int Input, int Output)
 {
     for (const std::string& Setting : Settings) {
         if (Setting.find('=') == std::string::npos)
@@ -29,8 +29,8 @@ namespace {
     }
     int Null = open("/dev/null", O_RDWR);
     int Log = open(LogFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    dup2(Null, STDIN_FILENO);
-    dup2(Log < 0 ? Null : Log, STDOUT_FILENO);
+    dup2(Input < 0 ? Null : Input, STDIN_FILENO);
+    dup2(Output >= 0 ? Output : Log < 0 ? Null : Log, STDOUT_FILENO);
     dup2(Log < 0 ? Null : Log, STDERR_FILENO);
     if (PassedFd >= 0) dup2(PassedFd, 3);
     std::vector<char*> Argv;
@@ -43,12 +43,21 @@ namespace {
 } // namespace
 
 Child::Child(const std::vector<std::string>& Command, const std::vector<std::string>& Settings,
-             const std::string& LogFile, int PassedFd)
+             const std::string& LogFile, int PassedFd, bool Talk)
 {
     if (Command.empty()) throw std::invalid_argument("no command to start");
+    int In[2] = {-1, -1}, Out[2] = {-1, -1};
+    if (Talk && (pipe2(In, O_CLOEXEC) != 0 || pipe2(Out, O_CLOEXEC) != 0))
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
     FPid = fork();
     if (FPid < 0) throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
-    if (FPid == 0) BecomeProgram(Command, Settings, LogFile, PassedFd);
+    if (FPid == 0) BecomeProgram(Command, Settings, LogFile, PassedFd, In[0], Out[1]);
+    if (Talk) {
+        close(In[0]);
+        close(Out[1]);
+        FInput = In[1];
+        FOutput = Out[0];
+    }
     FPidFd = static_cast<int>(syscall(SYS_pidfd_open, FPid, 0));
     if (FPidFd < 0) throw std::runtime_error("pidfd_open: " + std::string(std::strerror(errno)));
 }
@@ -63,6 +72,33 @@ Child::~Child()
         }
     }
     close(FPidFd);
+    if (FInput >= 0) close(FInput);
+    if (FOutput >= 0) close(FOutput);
+}
+
+std::optional<std::string> Child::Ask(const std::string& Line, TimePoint Deadline)
+{
+    const std::string Sent = Line + "\n";
+    if (write(FInput, Sent.data(), Sent.size()) != static_cast<ssize_t>(Sent.size())) return std::nullopt;
+    return ReadLine(Deadline);
+}
+
+std::optional<std::string> Child::ReadLine(TimePoint Deadline)
+{
+    for (;;) {
+        if (size_t End = FAnswered.find('\n'); End != std::string::npos) {
+            std::string Answer = FAnswered.substr(0, End);
+            FAnswered.erase(0, End + 1);
+            return Answer;
+        }
+        int Left = static_cast<int>(MillisecondsBetween(Clock::now(), Deadline));
+        pollfd Readable{FOutput, POLLIN, 0};
+        if (Left <= 0 || poll(&Readable, 1, Left) != 1) return std::nullopt;
+        char Chunk[256];
+        ssize_t Count = read(FOutput, Chunk, sizeof Chunk);
+        if (Count <= 0) return std::nullopt;
+        FAnswered.append(Chunk, static_cast<size_t>(Count));
+    }
 }
 
 long Child::PeakResidentKilobytes() const

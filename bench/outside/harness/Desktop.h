@@ -2,12 +2,12 @@
 // settings that lead a program there, new top-level windows as the user sees them appear,
 // keys typed as a user types them, and the close request a title bar's close box sends.
 // One implementation per kind of display, named by the display field of a program's line:
-// X11Desktop for an X server ("x11"); a compositor of another protocol would be one more,
-// beside it, and its programs' rows would sit in the same table.
+// X11Desktop for an X server ("x11"), WaylandDesktop for a Wayland compositor ("wayland").
 #pragma once
 
 #include "Clock.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +51,21 @@ public:
     virtual void Focus(const SeenWindow& Window) = 0;
     virtual void Type(Key Pressed) = 0;
     virtual void RequestClose(const SeenWindow& Window) = 0;
+
+protected:
+    // Pumps events until the last change lies the quiet time back; false if the deadline
+    // comes first.
+    template <typename PumpUntil>
+    static bool AwaitQuiet(const TimePoint& LastChange, int QuietMilliseconds, TimePoint Deadline,
+                           PumpUntil Pump)
+    {
+        const std::chrono::milliseconds Quiet(QuietMilliseconds);
+        while (Clock::now() < LastChange + Quiet) {
+            if (Clock::now() >= Deadline) return false;
+            Pump(std::min(LastChange + Quiet, Deadline));
+        }
+        return true;
+    }
 };
 
 } // namespace outside

@@ -4,15 +4,17 @@
 //   measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [-o CSV] [--quiet MS] PROGRAMS
 //
 // PROGRAMS has one program a line, its fields separated by tabs: the label, the display it
-// runs on (x11), its shape (exchange: main window, Alt+R dialog, message box; message: a
-// message box only), then the command and its arguments. The first program is the one the
-// others are compared with. After a warm-up round that counts for nothing, RUNS (20) rounds
+// runs on (x11: a private Xvfb, with openbox under --wm openbox; wayland: a private headless
+// sway), its shape (exchange: main window, Alt+R dialog, message box; message: a message box
+// only), then the command and its arguments. The first program is the one the others are
+// compared with. After a warm-up round that counts for nothing, RUNS (20) rounds
 // follow; in each every program runs once, in an order that turns by one from round to
 // round, so that a slow patch of the machine hits every program alike. Every run goes to
 // CSV, one line each.
 #include "Exchange.h"
 #include "PrivateHome.h"
 #include "Summary.h"
+#include "WaylandDesktop.h"
 #include "X11Desktop.h"
 
 #include <fstream>
@@ -99,10 +101,31 @@ std::map<std::string, std::unique_ptr<Desktop>> OpenDesktops(const std::vector<P
     std::map<std::string, std::unique_ptr<Desktop>> Desktops;
     for (const Program& P : Programs) {
         if (Desktops.contains(P.Display)) continue;
-        if (P.Display != "x11") throw std::runtime_error("no such display: " + P.Display);
-        Desktops[P.Display] = std::make_unique<X11Desktop>(Home, Given.WindowManager);
+        if (P.Display == "x11")
+            Desktops[P.Display] = std::make_unique<X11Desktop>(Home, Given.WindowManager);
+        else if (P.Display == "wayland")
+            Desktops[P.Display] = std::make_unique<WaylandDesktop>(Home, VIRTUAL_INPUT_PATH);
+        else
+            throw std::runtime_error("no such display: " + P.Display);
     }
     return Desktops;
+}
+
+// What manages the windows of a display: on Wayland the compositor itself.
+std::string ManagerOf(const std::string& Display, const Options& Given)
+{
+    if (Display == "wayland") return "sway";
+    return Given.WindowManager ? "openbox" : "none";
+}
+
+std::string ManagersOf(const std::vector<Program>& Programs, const Options& Given)
+{
+    std::string Names;
+    for (const Program& P : Programs) {
+        const std::string Name = ManagerOf(P.Display, Given);
+        if (Names.find(Name) == std::string::npos) Names += (Names.empty() ? "" : ", ") + Name;
+    }
+    return Names;
 }
 
 void WriteCsvHeader(std::ostream& Csv)
@@ -113,10 +136,10 @@ void WriteCsvHeader(std::ostream& Csv)
 
 void WriteCsvLine(std::ostream& Csv, int Round, const Program& P, const Options& Given, const RunResult& R)
 {
-    Csv << Round << ',' << P.Label << ',' << P.Display << ',' << (Given.WindowManager ? "openbox" : "none")
-        << ',' << (R.Ok ? "ok" : "failed") << ',' << R.MainMapped << ',' << R.MainDrawn << ','
-        << R.DialogMapped << ',' << R.DialogDrawn << ',' << R.PeakKilobytes << ',' << R.MaxResidentKilobytes
-        << ',' << R.Failure << '\n';
+    Csv << Round << ',' << P.Label << ',' << P.Display << ',' << ManagerOf(P.Display, Given) << ','
+        << (R.Ok ? "ok" : "failed") << ',' << R.MainMapped << ',' << R.MainDrawn << ',' << R.DialogMapped
+        << ',' << R.DialogDrawn << ',' << R.PeakKilobytes << ',' << R.MaxResidentKilobytes << ',' << R.Failure
+        << '\n';
     Csv.flush();
 }
 
@@ -150,8 +173,9 @@ int Measure(const Options& Given)
                   << "        " << std::flush;
     }
     std::cerr << "\n";
-    std::cout << Given.Runs << " runs of each program, taking turns, window manager: "
-              << (Given.WindowManager ? "openbox" : "none") << "; median (min-max).\n\n";
+    std::cout << Given.Runs
+              << " runs of each program, taking turns, window manager: " << ManagersOf(Programs, Given)
+              << "; median (min-max).\n\n";
     Table.Print(std::cout);
     return 0;
 }

@@ -144,15 +144,10 @@ std::optional<SeenWindow> X11Desktop::AwaitNewWindow(int QuietMilliseconds, Time
     Seen.Client = ClientOf(Seen.Shown);
     FWatchedShown = Seen.Shown;
     FWatched = AreaOf(Seen.Shown, Seen.Client);
-    const std::chrono::milliseconds Quiet(QuietMilliseconds);
-    while (Clock::now() < FLastChange + Quiet) {
-        if (Clock::now() >= Deadline) {
-            FWatched.reset();
-            return std::nullopt;
-        }
-        Pump(std::min(FLastChange + Quiet, Deadline));
-    }
+    const bool Settled =
+        AwaitQuiet(FLastChange, QuietMilliseconds, Deadline, [this](TimePoint Until) { Pump(Until); });
     FWatched.reset();
+    if (!Settled) return std::nullopt;
     Seen.Drawn = FLastChange;
     return Seen;
 }
