@@ -6,11 +6,11 @@
 
 #include "EndlessClipboard.h"
 #include "HostileClient.h"
+#include "PrivateLocale.h"
 #include "RealUser.h"
 #include "XClient.h"
 #include "XServer.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,7 +139,7 @@ class InputMethodFaults : public Faults
 {
 protected:
     InputMethodFaults()
-        : Faults(false, {"LANG=" + std::string(Locale), "XMODIFIERS=@im=uim",
+        : Faults(false, {"LANG=" + std::string(Locale), LocalePath(), "XMODIFIERS=@im=uim",
                          "LSAN_OPTIONS=suppressions=" + XlibLeakSuppressions()})
     {
     }
@@ -160,14 +160,11 @@ protected:
         return Suppressions.Path;
     }
 
-    static constexpr const char* Locale = "C.UTF-8";
+    // uim-xim serves no C locale; a Japanese one is compiled for it and the program.
+    static constexpr const char* Locale = "ja_JP.UTF-8";
+    static std::string LocalePath() { return "LOCPATH=" + e2e::JapaneseLocaleFolder().value_or(""); }
 
-    static bool Available()
-    {
-        locale_t Utf8 = newlocale(LC_CTYPE_MASK, Locale, locale_t{});
-        if (Utf8) freelocale(Utf8);
-        return Utf8 && OnPath("uim-xim");
-    }
+    static bool Available() { return e2e::JapaneseLocaleFolder() && OnPath("uim-xim"); }
 
     static bool OnPath(const std::string& Program)
     {
@@ -184,8 +181,9 @@ protected:
     bool StartServerAndAwaitTheProgram(std::unique_ptr<e2e::Process>& Ime)
     {
         const Window Previous = X.SelectionOwner(Selection);
-        Ime = std::make_unique<e2e::Process>(std::vector<std::string>{"uim-xim"}, Server.Name(), "",
-                                             std::vector<std::string>{"LANG=" + std::string(Locale)});
+        Ime = std::make_unique<e2e::Process>(
+            std::vector<std::string>{"uim-xim"}, Server.Name(), "",
+            std::vector<std::string>{"LANG=" + std::string(Locale), LocalePath()});
         if (!X.WaitForNewSelectionOwner(Selection, Previous)) return false;
         return X.WaitForChild(X.SelectionOwner(Selection));
     }

@@ -6,6 +6,7 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
+#include "PrivateLocale.h"
 #include "RealUser.h"
 #include "XClient.h"
 #include "XServer.h"
@@ -88,6 +89,7 @@ protected:
 
                        "IBUS_ADDRESS=unix:path=" + (Home / "run" / "ibus").string()};
         Configure(GetParam().Name);
+        if (IsSkipped()) return;
         ASSERT_TRUE(StartServer()) << GetParam().Name << " did not start: " << Ime->ErrorOutput();
     }
 
@@ -102,13 +104,9 @@ protected:
             std::ofstream(Home / "config" / "fcitx5" / "conf" / "xim.conf") << "UseOnTheSpot=True\n";
         } else if (Name == "uim") {
             std::ofstream(Home / ".uim") << "(define default-im-name 'anthy-utf8)\n";
-            const fs::path Locales = Home / "locale";
-            fs::create_directories(Locales);
-            e2e::Process Compile(
-                {"localedef", "-i", "ja_JP", "-f", "UTF-8", (Locales / "ja_JP.UTF-8").string()},
-                Server.Name());
-            if (Compile.Wait(60000) != 0) GTEST_SKIP() << "no ja_JP.UTF-8 locale can be made for uim";
-            Environment.push_back("LOCPATH=" + Locales.string());
+            const std::optional<std::string> Locales = e2e::JapaneseLocaleFolder();
+            if (!Locales) GTEST_SKIP() << "no ja_JP.UTF-8 locale can be made for uim";
+            Environment.push_back("LOCPATH=" + *Locales);
             Environment.push_back("LANG=ja_JP.UTF-8");
         }
     }
