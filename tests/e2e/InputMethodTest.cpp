@@ -206,13 +206,14 @@ protected:
     Window StartProgram()
     {
         // Xlib keeps 16 bytes of each answer to a query of the pre-edit state (XGetICValues of
-        // XNPreeditState, from fcitx5 and uim, which know it) where no one frees them; its
-        // frames have no names to suppress, so the sanitizer build's leak checker passes over
-        // libX11 here.
-        std::ofstream(Home / "lsan.supp") << "leak:libX11.so\n";
+        // XNPreeditState, from fcitx5 and uim, which know it) where no one frees them. The
+        // sanitizer build's leak checker passes over those; its slow unwinder sees through
+        // libX11's frames to the call.
+        std::ofstream(Home / "lsan.supp") << "leak:XGetICValues\n";
         std::vector<std::string> AppEnvironment = Environment;
         AppEnvironment.push_back("XMODIFIERS=@im=" + std::string(GetParam().Name));
         AppEnvironment.push_back("LSAN_OPTIONS=suppressions=" + (Home / "lsan.supp").string());
+        AppEnvironment.push_back("ASAN_OPTIONS=fast_unwind_on_malloc=0");
         App = std::make_unique<e2e::Process>(std::vector<std::string>{OPTIONAPP_PATH}, Server.Name(), "",
                                              AppEnvironment);
         const Window Main = X.WaitForWindow("MainForm", 10000);
@@ -231,6 +232,17 @@ protected:
         EXPECT_TRUE(Shown) << "no segment marked in the box: " << Marked.first << " pixels";
         EXPECT_LE(Marked.second, EditBox.Left + 6) << "the pre-edit starts at the caret";
         return Shown;
+    }
+
+    // The dialog, with the engine switched on and a word composed at the start of its box (the
+    // preset goes first); None if the dialog or the segment did not show.
+    Window ComposeInANewDialog(Window Main)
+    {
+        const Window Dialog = User.OpenDialog(Main);
+        if (Dialog == None) return None;
+        X.Key("BackSpace");
+        Keys(GetParam().Switch);
+        return ComposeAndSeeTheSegment(Dialog) ? Dialog : None;
     }
 
     void CloseAndExpectZero(Window Main)
@@ -252,12 +264,8 @@ TEST_P(InputMethod, ComposesInTheBoxAtTheCaretAndCommitsWithoutPressingOk)
 {
     const Window Main = StartProgram();
     ASSERT_NE(Main, None) << "the program did not connect to " << GetParam().Name << App->ErrorOutput();
-    const Window Dialog = User.OpenDialog(Main);
+    const Window Dialog = ComposeInANewDialog(Main);
     ASSERT_NE(Dialog, None);
-    // The preset goes, so the pre-edit starts at the start of the box.
-    X.Key("BackSpace");
-    Keys(GetParam().Switch);
-    ASSERT_TRUE(ComposeAndSeeTheSegment(Dialog));
     Keys(GetParam().Commit);
     // Had the commit pressed OK too, the box would name an empty text.
     X.Key("Return");
@@ -273,11 +281,8 @@ TEST_P(InputMethod, EscCancelsThePreeditAndTheDialogClosesWhileOneShows)
 {
     const Window Main = StartProgram();
     ASSERT_NE(Main, None) << "the program did not connect to " << GetParam().Name << App->ErrorOutput();
-    const Window Dialog = User.OpenDialog(Main);
+    const Window Dialog = ComposeInANewDialog(Main);
     ASSERT_NE(Dialog, None);
-    X.Key("BackSpace");
-    Keys(GetParam().Switch);
-    ASSERT_TRUE(ComposeAndSeeTheSegment(Dialog));
     // anthy's first Esc takes the conversion back to the reading, its second the reading.
     Keys(GetParam().Cancel);
     EXPECT_TRUE(Eventually(20000, [&] { return InkInBox(Dialog) <= EditBox.Height(); }))
