@@ -75,7 +75,10 @@ protected:
     void SetUp() override
     {
         if (!OnPath(GetParam().Program)) GTEST_SKIP() << GetParam().Program << " is not installed";
-        Home = fs::path(E2E_SCRATCH_DIR) / (std::string("im-") + GetParam().Name);
+        // One home for each test: tests run side by side, and a server's sockets live there.
+        std::string Name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(Name.begin(), Name.end(), '/', '-');
+        Home = fs::path(E2E_SCRATCH_DIR) / "im" / Name;
         fs::remove_all(Home);
         fs::create_directories(Home / "run");
         fs::permissions(Home / "run", fs::perms::owner_all);
