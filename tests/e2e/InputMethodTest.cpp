@@ -75,10 +75,11 @@ protected:
     void SetUp() override
     {
         if (!OnPath(GetParam().Program)) GTEST_SKIP() << GetParam().Program << " is not installed";
-        // One home for each test: tests run side by side, and a server's sockets live there.
-        std::string Name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(Name.begin(), Name.end(), '/', '-');
-        Home = fs::path(E2E_SCRATCH_DIR) / "im" / Name;
+        // One home for each test, since tests run side by side and a server's sockets live
+        // there; its name is short, as a socket's whole path must be.
+        const std::size_t Which =
+            std::hash<std::string>{}(testing::UnitTest::GetInstance()->current_test_info()->name());
+        Home = fs::path(E2E_SCRATCH_DIR) / "im" / (GetParam().Name + std::to_string(Which % 100000));
         fs::remove_all(Home);
         fs::create_directories(Home / "run");
         fs::permissions(Home / "run", fs::perms::owner_all);
