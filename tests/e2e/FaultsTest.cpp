@@ -6,6 +6,7 @@
 
 #include "EndlessClipboard.h"
 #include "HostileClient.h"
+#include "PrivateLocale.h"
 #include "RealUser.h"
 #include "XClient.h"
 #include "XServer.h"
@@ -139,21 +140,27 @@ class InputMethodFaults : public Faults
 protected:
     InputMethodFaults()
         : Faults(false, {"LOCPATH=" E2E_LOCALES_PATH, "LC_ALL=" + std::string(Locale), "XMODIFIERS=@im=uim",
-                         "LSAN_OPTIONS=suppressions=" + XlibLeakSuppressions()})
+                         "LSAN_OPTIONS=suppressions=" + XlibLeakSuppressions(),
+                         "ASAN_OPTIONS=fast_unwind_on_malloc=0"})
     {
     }
 
     // Xlib's watch for input method servers opens each server that comes to try it, closes it
-    // and never frees it; and it forgets to free its copy of the modifiers when the watch is
-    // ended from inside its own callback. Neither is the program's doing, so the sanitizer
-    // build's leak checker passes over those two here.
+    // and never frees it; it forgets to free its copy of the modifiers when the watch is ended
+    // from inside its own callback; and it keeps part of each answer to a query of the
+    // pre-edit state. None is the program's doing, so the sanitizer build's leak checker
+    // passes over those three here (its slow unwinder sees through libX11's frames).
     static const std::string& XlibLeakSuppressions()
     {
         static const struct File
         {
             std::string Path = std::filesystem::temp_directory_path() /
                                ("optionapp-xlib-leaks-" + std::to_string(getpid()) + ".supp");
-            File() { std::ofstream(Path) << "leak:_XimOpenIM\nleak:_XimRegisterIMInstantiateCallback\n"; }
+            File()
+            {
+                std::ofstream(Path)
+                    << "leak:_XimOpenIM\nleak:_XimRegisterIMInstantiateCallback\nleak:XGetICValues\n";
+            }
             ~File() { std::filesystem::remove(Path); }
         } Suppressions;
         return Suppressions.Path;

@@ -6,6 +6,7 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
+#include "PrivateLocale.h"
 #include "RealUser.h"
 #include "XClient.h"
 #include "XServer.h"
@@ -36,14 +37,15 @@ struct ImeServer
     std::string Typed;
     std::vector<std::string> Convert; // the keys that convert
     std::vector<std::string> Commit;  // the keys that commit the conversion
+    std::vector<std::string> Cancel;  // the keys that end the pre-edit with nothing
     std::string Committed;
     friend void PrintTo(const ImeServer& S, std::ostream* Out) { *Out << S.Name; }
 };
 
 const ImeServer Servers[] = {
-    {"ibus", "ibus-daemon", {"ctrl+j"}, "nihon", {"space"}, {"Return"}, Nihon},
-    {"fcitx", "fcitx5", {"ctrl+space"}, "zhongwen", {}, {"space"}, Zhongwen},
-    {"uim", "uim-xim", {"shift+space"}, "nihon", {"space"}, {"Return"}, Nihon},
+    {"ibus", "ibus-daemon", {"ctrl+j"}, "nihon", {"space"}, {"Return"}, {"Escape", "Escape"}, Nihon},
+    {"fcitx", "fcitx5", {"ctrl+space"}, "zhongwen", {}, {"space"}, {"Escape"}, Zhongwen},
+    {"uim", "uim-xim", {"shift+space"}, "nihon", {"space"}, {"Return"}, {"Escape", "Escape"}, Nihon},
 };
 
 bool OnPath(const std::string& Program)
@@ -73,7 +75,11 @@ protected:
     void SetUp() override
     {
         if (!OnPath(GetParam().Program)) GTEST_SKIP() << GetParam().Program << " is not installed";
-        Home = fs::path(E2E_SCRATCH_DIR) / (std::string("im-") + GetParam().Name);
+        // One home for each test, since tests run side by side and a server's sockets live
+        // there; its name is short, as a socket's whole path must be.
+        const std::size_t Which =
+            std::hash<std::string>{}(testing::UnitTest::GetInstance()->current_test_info()->name());
+        Home = fs::path(E2E_SCRATCH_DIR) / "im" / (GetParam().Name + std::to_string(Which % 100000));
         fs::remove_all(Home);
         fs::create_directories(Home / "run");
         fs::permissions(Home / "run", fs::perms::owner_all);
@@ -88,6 +94,7 @@ protected:
 
                        "IBUS_ADDRESS=unix:path=" + (Home / "run" / "ibus").string()};
         Configure(GetParam().Name);
+        if (IsSkipped()) return;
         ASSERT_TRUE(StartServer()) << GetParam().Name << " did not start: " << Ime->ErrorOutput();
     }
 
@@ -102,13 +109,9 @@ protected:
             std::ofstream(Home / "config" / "fcitx5" / "conf" / "xim.conf") << "UseOnTheSpot=True\n";
         } else if (Name == "uim") {
             std::ofstream(Home / ".uim") << "(define default-im-name 'anthy-utf8)\n";
-            const fs::path Locales = Home / "locale";
-            fs::create_directories(Locales);
-            e2e::Process Compile(
-                {"localedef", "-i", "ja_JP", "-f", "UTF-8", (Locales / "ja_JP.UTF-8").string()},
-                Server.Name());
-            if (Compile.Wait(60000) != 0) GTEST_SKIP() << "no ja_JP.UTF-8 locale can be made for uim";
-            Environment.push_back("LOCPATH=" + Locales.string());
+            const std::optional<std::string> Locales = e2e::JapaneseLocaleFolder();
+            if (!Locales) GTEST_SKIP() << "no ja_JP.UTF-8 locale can be made for uim";
+            Environment.push_back("LOCPATH=" + *Locales);
             Environment.push_back("LANG=ja_JP.UTF-8");
         }
     }
@@ -191,6 +194,67 @@ protected:
         return {Count, Leftmost};
     }
 
+    // Pixels other than the box's white inside its border: an empty box shows at most its
+    // caret, one column of its height.
+    int InkInBox(Window Dialog)
+    {
+        const vcl::PixelBuffer Pixels = X.Pixels(Dialog);
+        int Count = 0;
+        for (int Y = EditBox.Top + 2; Y < EditBox.Bottom - 2 && Y < Pixels.Height; ++Y)
+            for (int Xs = EditBox.Left + 2; Xs < EditBox.Right - 2 && Xs < Pixels.Width; ++Xs)
+                Count += (Pixels.At(Xs, Y) & 0xFFFFFF) != 0xFFFFFF;
+        return Count;
+    }
+
+    // The program on the server, connected to it; its main window.
+    Window StartProgram()
+    {
+        // Xlib keeps 16 bytes of each answer to a query of the pre-edit state (XGetICValues of
+        // XNPreeditState, from fcitx5 and uim, which know it) where no one frees them. The
+        // sanitizer build's leak checker passes over those; its slow unwinder sees through
+        // libX11's frames to the call.
+        std::ofstream(Home / "lsan.supp") << "leak:XGetICValues\n";
+        std::vector<std::string> AppEnvironment = Environment;
+        AppEnvironment.push_back("XMODIFIERS=@im=" + std::string(GetParam().Name));
+        AppEnvironment.push_back("LSAN_OPTIONS=suppressions=" + (Home / "lsan.supp").string());
+        AppEnvironment.push_back("ASAN_OPTIONS=fast_unwind_on_malloc=0");
+        App = std::make_unique<e2e::Process>(std::vector<std::string>{OPTIONAPP_PATH}, Server.Name(), "",
+                                             AppEnvironment);
+        const Window Main = X.WaitForWindow("MainForm", 10000);
+        if (Main == None || !ProgramConnected(Main)) return None;
+        return Main;
+    }
+
+    // Types the word and converts it; true once its segment shows marked in the box, starting
+    // where the caret was, at the start of the box.
+    bool ComposeAndSeeTheSegment(Window Dialog)
+    {
+        X.Type(GetParam().Typed);
+        Keys(GetParam().Convert);
+        std::pair<int, int> Marked;
+        const bool Shown = Eventually(20000, [&] { return (Marked = HighlightInBox(Dialog)).first > 40; });
+        EXPECT_TRUE(Shown) << "no segment marked in the box: " << Marked.first << " pixels";
+        EXPECT_LE(Marked.second, EditBox.Left + 6) << "the pre-edit starts at the caret";
+        return Shown;
+    }
+
+    // The dialog, with the engine switched on and a word composed at the start of its box (the
+    // preset goes first); None if the dialog or the segment did not show.
+    Window ComposeInANewDialog(Window Main)
+    {
+        const Window Dialog = User.OpenDialog(Main);
+        if (Dialog == None) return None;
+        X.Key("BackSpace");
+        Keys(GetParam().Switch);
+        return ComposeAndSeeTheSegment(Dialog) ? Dialog : None;
+    }
+
+    void CloseAndExpectZero(Window Main)
+    {
+        X.RequestClose(Main);
+        EXPECT_EQ(App->Wait(5000), 0) << App->ErrorOutput();
+    }
+
     fs::path Home;
     std::vector<std::string> Environment;
     e2e::XServer Server{false};
@@ -202,37 +266,36 @@ protected:
 
 TEST_P(InputMethod, ComposesInTheBoxAtTheCaretAndCommitsWithoutPressingOk)
 {
-    const ImeServer& S = GetParam();
-    // Xlib keeps 16 bytes of each answer to a query of the pre-edit state (XGetICValues of
-    // XNPreeditState, from fcitx5 and uim, which know it) where no one frees them; its frames
-    // have no names to suppress, so the sanitizer build's leak checker passes over libX11 here.
-    std::ofstream(Home / "lsan.supp") << "leak:libX11.so\n";
-    std::vector<std::string> AppEnvironment = Environment;
-    AppEnvironment.push_back("XMODIFIERS=@im=" + std::string(S.Name));
-    AppEnvironment.push_back("LSAN_OPTIONS=suppressions=" + (Home / "lsan.supp").string());
-    App = std::make_unique<e2e::Process>(std::vector<std::string>{OPTIONAPP_PATH}, Server.Name(), "",
-                                         AppEnvironment);
-    const Window Main = X.WaitForWindow("MainForm", 10000);
-    ASSERT_NE(Main, None) << App->ErrorOutput();
-    ASSERT_TRUE(ProgramConnected(Main)) << "the program did not connect to " << S.Name << App->ErrorOutput();
-    const Window Dialog = User.OpenDialog(Main);
+    const Window Main = StartProgram();
+    ASSERT_NE(Main, None) << "the program did not connect to " << GetParam().Name << App->ErrorOutput();
+    const Window Dialog = ComposeInANewDialog(Main);
     ASSERT_NE(Dialog, None);
-    // The preset goes, so the pre-edit starts at the start of the box.
-    X.Key("BackSpace");
-    Keys(S.Switch);
-    X.Type(S.Typed);
-    Keys(S.Convert);
-    std::pair<int, int> Marked;
-    EXPECT_TRUE(Eventually(20000, [&] { return (Marked = HighlightInBox(Dialog)).first > 40; }))
-        << "no segment marked in the box: " << Marked.first << " pixels";
-    EXPECT_LE(Marked.second, EditBox.Left + 6) << "the pre-edit starts at the caret";
-    Keys(S.Commit);
+    Keys(GetParam().Commit);
     // Had the commit pressed OK too, the box would name an empty text.
     X.Key("Return");
-    User.ExpectBox("'" + S.Committed + "' is not a valid integer value", vcl::MessageKind::Error);
+    User.ExpectBox("'" + GetParam().Committed + "' is not a valid integer value", vcl::MessageKind::Error);
     User.ExpectBox("50");
-    X.RequestClose(Main);
-    EXPECT_EQ(App->Wait(5000), 0) << App->ErrorOutput();
+    CloseAndExpectZero(Main);
+}
+
+// Esc inside the pre-edit ends the pre-edit, not the dialog (anthy needs one more for the
+// reading under a conversion); the dialog closed while a
+// pre-edit shows cancels as it would without one.
+TEST_P(InputMethod, EscCancelsThePreeditAndTheDialogClosesWhileOneShows)
+{
+    const Window Main = StartProgram();
+    ASSERT_NE(Main, None) << "the program did not connect to " << GetParam().Name << App->ErrorOutput();
+    const Window Dialog = ComposeInANewDialog(Main);
+    ASSERT_NE(Dialog, None);
+    // anthy's first Esc takes the conversion back to the reading, its second the reading.
+    Keys(GetParam().Cancel);
+    EXPECT_TRUE(Eventually(20000, [&] { return InkInBox(Dialog) <= EditBox.Height(); }))
+        << "the pre-edit stayed: " << InkInBox(Dialog) << " pixels";
+    EXPECT_EQ(X.WaitForWindow("Option", 0), Dialog) << "Esc closed the dialog";
+    ASSERT_TRUE(ComposeAndSeeTheSegment(Dialog));
+    X.RequestClose(Dialog);
+    User.ExpectBox("50");
+    CloseAndExpectZero(Main);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, InputMethod, testing::ValuesIn(Servers),
