@@ -161,7 +161,10 @@ SwaySession::SwaySession(const std::string& Name, int Scale) : FScale(Scale)
     FRuntime = Runtime;
     chmod(FDirectory.c_str(), 0755);
     chmod(FRuntime.c_str(), 0700);
-    std::vector<std::string> Command = {"sway", "-c", FDirectory + "/sway.conf"};
+    // sway may run as another user, who cannot read the build folder (a home folder, say): its
+    // configuration lives in the runtime directory it owns.
+    const std::string Config = FRuntime + "/sway.conf";
+    std::vector<std::string> Command = {"sway", "-c", Config};
     if (geteuid() == 0) {
         const passwd* Nobody = getpwnam("nobody");
         if (!Nobody) return;
@@ -169,15 +172,14 @@ SwaySession::SwaySession(const std::string& Name, int Scale) : FScale(Scale)
         Command.insert(Command.begin(), {"setpriv", "--reuid=" + std::to_string(Nobody->pw_uid),
                                          "--regid=" + std::to_string(Nobody->pw_gid), "--clear-groups"});
     }
-    std::ofstream(FDirectory + "/sway.conf")
-        << "output HEADLESS-1 resolution 1024x768 scale " << Scale << "\n"
-        << "for_window [app_id=\"OptionApp\"] floating enable\n"
-        // sway marks a window that asks for activation urgent, unless told otherwise.
-        << "focus_on_window_activation focus\n"
-        << "for_window [title=\"MainForm\"] move position 0 0\n"
-        << "for_window [title=\"Option\"] move position 400 0\n"
-        << "for_window [title=\"OptionApp\"] move position 0 " << 400 / Scale << "\n";
-    chmod((FDirectory + "/sway.conf").c_str(), 0644);
+    std::ofstream(Config) << "output HEADLESS-1 resolution 1024x768 scale " << Scale << "\n"
+                          << "for_window [app_id=\"OptionApp\"] floating enable\n"
+                          // sway marks a window that asks for activation urgent, unless told otherwise.
+                          << "focus_on_window_activation focus\n"
+                          << "for_window [title=\"MainForm\"] move position 0 0\n"
+                          << "for_window [title=\"Option\"] move position 400 0\n"
+                          << "for_window [title=\"OptionApp\"] move position 0 " << 400 / Scale << "\n";
+    chmod(Config.c_str(), 0644);
     std::vector<std::string> Variables = Environment();
     for (const char* V : {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman"})
         Variables.push_back(V);
