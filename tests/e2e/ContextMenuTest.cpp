@@ -1,5 +1,5 @@
-// The edit box's context menu and its undo in the real program on a real X server, with and
-// without a window manager: where the menu opens, that it holds the pointer, how it closes,
+// The edit box's context menu and its undo in the real program on a real X server, under each
+// window manager and without one: where the menu opens, that it holds the pointer, how it closes,
 // and what its items do with another client's clipboard.
 // GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
@@ -121,7 +121,13 @@ TEST_P(ContextMenu, OpensAtThePointerHoldsItAndClosesOnAClickElsewhere)
     CloseAndExpectZero();
 }
 
-TEST_P(ContextMenu, StaysOnTheScreenNearItsBottomRightCorner)
+// The dialog is moved partly off the screen, which several window managers (IceWM, Fluxbox,
+// Metacity, Mutter, KWin) refuse, keeping it on the screen.
+class ContextMenuNearTheCorner : public ContextMenu
+{
+};
+
+TEST_P(ContextMenuNearTheCorner, StaysOnTheScreenNearItsBottomRightCorner)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
     Window Dialog = User.OpenDialog(Main);
@@ -179,7 +185,8 @@ TEST_P(ContextMenu, TheMenuKeyAndShiftF10OpenItAndUndoTogglesTheLastEdit)
     CloseAndExpectZero();
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, ContextMenu,
+INSTANTIATE_TEST_SUITE_P(Display, ContextMenu, testing::ValuesIn(e2e::EveryDisplay()), e2e::DisplayName);
+INSTANTIATE_TEST_SUITE_P(Display, ContextMenuNearTheCorner,
                          testing::Values(e2e::WindowManager::Openbox, e2e::WindowManager::Without),
                          e2e::DisplayName);
 

@@ -25,8 +25,6 @@ TEST_P(TaskBarName, TheMainWindowIsNamedAfterTheApplicationAndTheDialogAfterItsC
     CloseAndExpectZero();
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, TaskBarName,
-                         testing::Values(e2e::WindowManager::Openbox, e2e::WindowManager::Without),
-                         e2e::DisplayName);
+INSTANTIATE_TEST_SUITE_P(Display, TaskBarName, testing::ValuesIn(e2e::EveryDisplay()), e2e::DisplayName);
 
 } // namespace
