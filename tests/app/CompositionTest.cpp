@@ -2,6 +2,7 @@
 // owns Enter and Esc until it commits or cancels; the layout's ImeName switches the user's
 // input method on while the box has the focus.
 #include "OptionUnit.h"
+#include "PixelCount.h"
 #include "UserSession.h"
 #include "forms/FormWindow.h"
 
@@ -72,20 +73,6 @@ TOptionForm* Dialog()
     return dynamic_cast<TOptionForm*>(test::UserSession::ActiveForm());
 }
 
-TRect OnForm(const TControl* Control)
-{
-    const TPoint At = Control->FormOrigin();
-    return Control->ClientRect().Offset(At.X, At.Y);
-}
-
-int Count(const vcl::PixelBuffer& Pixels, const TRect& Area, std::uint32_t Colour)
-{
-    int N = 0;
-    for (int Y = Area.Top; Y < Area.Bottom; ++Y)
-        for (int X = Area.Left; X < Area.Right; ++X) N += Pixels.At(X, Y) == Colour;
-    return N;
-}
-
 // The segment shows marked at the caret inside the box, and the input method is told where
 // the caret is, after the pre-edit's own caret.
 TEST(Composition, PreeditIsDrawnAtTheCaretAndTheInputMethodFollowsIt)
@@ -95,7 +82,7 @@ TEST(Composition, PreeditIsDrawnAtTheCaretAndTheInputMethodFollowsIt)
     Session.Do({"Alt+R"});
     Session.Then([&] { Session.Display().PressKey(VK_END); });
     Session.Then([&] {
-        Box = OnForm(Dialog()->OptionEdit);
+        Box = test::OnForm(Dialog()->OptionEdit);
         CaretBefore = Session.Display().TextInputCaret;
         EXPECT_TRUE(Box.Contains({CaretBefore.Left, CaretBefore.Top})) << "the caret is in the box";
         Session.Display().Compose(Converting);
@@ -104,9 +91,11 @@ TEST(Composition, PreeditIsDrawnAtTheCaretAndTheInputMethodFollowsIt)
         const vcl::PixelBuffer& Pixels = Session.Display().Find(Dialog()->Window()->Surface)->Pixels;
         const TRect Caret = Session.Display().TextInputCaret;
         EXPECT_GT(Caret.Left, CaretBefore.Left + 20) << "three characters on";
-        EXPECT_EQ(Count(Pixels, {Box.Left, Box.Top, CaretBefore.Left - 1, Box.Bottom}, Navy), 0)
+        EXPECT_EQ(test::PixelsOfColour(Pixels, {Box.Left, Box.Top, CaretBefore.Left - 1, Box.Bottom}, Navy),
+                  0)
             << "nothing marked before the pre-edit";
-        EXPECT_GT(Count(Pixels, {CaretBefore.Left, Box.Top, Caret.Left, Box.Bottom}, Navy), 100)
+        EXPECT_GT(test::PixelsOfColour(Pixels, {CaretBefore.Left, Box.Top, Caret.Left, Box.Bottom}, Navy),
+                  100)
             << "the segment marked from the caret on";
         EXPECT_EQ(Dialog()->OptionEdit->Text, "50") << "the pre-edit is no text yet";
         Session.Display().Compose({Nihon, 3, 3, 6});

@@ -1,6 +1,7 @@
 // What a user sees, checked on the pixels the program presented to the in-memory display.
 #include "MainUnit.h"
 #include "OptionUnit.h"
+#include "PixelCount.h"
 #include "UserSession.h"
 #include "forms/FormWindow.h"
 #include "graphics/FontEngine.h"
@@ -20,25 +21,11 @@ const vcl::PixelBuffer& PixelsOf(test::UserSession& Session, const TForm* Form)
     return Session.Display().Find(Form->Window()->Surface)->Pixels;
 }
 
-int Count(const vcl::PixelBuffer& Pixels, const TRect& Area, std::uint32_t Colour)
-{
-    int N = 0;
-    for (int Y = Area.Top; Y < Area.Bottom; ++Y)
-        for (int X = Area.Left; X < Area.Right; ++X) N += Pixels.At(X, Y) == Colour;
-    return N;
-}
-
 // Pixels of one colour on the 1-pixel frame along the inside of Area.
 int CountOnFrame(const vcl::PixelBuffer& Pixels, const TRect& Area, std::uint32_t Colour)
 {
     TRect Inside = Area.Inflate(-1, -1);
-    return Count(Pixels, Area, Colour) - Count(Pixels, Inside, Colour);
-}
-
-TRect OnForm(const TControl* Control)
-{
-    TPoint At = Control->FormOrigin();
-    return Control->ClientRect().Offset(At.X, At.Y);
+    return test::PixelsOfColour(Pixels, Area, Colour) - test::PixelsOfColour(Pixels, Inside, Colour);
 }
 
 TEST(Pixels, GlyphBackgroundNeverShowsAndTheDisabledImageDoes)
@@ -48,14 +35,14 @@ TEST(Pixels, GlyphBackgroundNeverShowsAndTheDisabledImageDoes)
         .Then([&] {
             auto* Button = MainForm->RunOptionBitBtn;
             const vcl::PixelBuffer& Pixels = PixelsOf(Session, MainForm);
-            EXPECT_EQ(Count(Pixels, MainForm->ClientArea(), Olive), 0);
-            EXPECT_GT(Count(Pixels, OnForm(Button), Green), 10) << "the running figure";
+            EXPECT_EQ(test::PixelsOfColour(Pixels, MainForm->ClientArea(), Olive), 0);
+            EXPECT_GT(test::PixelsOfColour(Pixels, test::OnForm(Button), Green), 10) << "the running figure";
             Button->SetEnabled(false);
         })
         .Then([&] {
             const vcl::PixelBuffer& Pixels = PixelsOf(Session, MainForm);
-            EXPECT_EQ(Count(Pixels, MainForm->ClientArea(), Olive), 0);
-            EXPECT_EQ(Count(Pixels, OnForm(MainForm->RunOptionBitBtn), Green), 0)
+            EXPECT_EQ(test::PixelsOfColour(Pixels, MainForm->ClientArea(), Olive), 0);
+            EXPECT_EQ(test::PixelsOfColour(Pixels, test::OnForm(MainForm->RunOptionBitBtn), Green), 0)
                 << "the grey outline instead";
             MainForm->RunOptionBitBtn->SetEnabled(true);
         })
@@ -72,10 +59,10 @@ TEST(Pixels, FocusedButtonHasFocusRectangleAndDefaultFrame)
             const vcl::PixelBuffer& Pixels = PixelsOf(Session, Dialog);
             auto* Ok = static_cast<TOptionForm*>(Dialog)->OkBitBtn;
             auto* Cancel = static_cast<TOptionForm*>(Dialog)->BitBtn1;
-            TRect R = OnForm(Ok);
+            TRect R = test::OnForm(Ok);
             EXPECT_EQ(Pixels.At(R.Left, R.Top + 5), Black) << "dark default frame";
             EXPECT_GT(CountOnFrame(Pixels, R.Inflate(-4, -4), FocusDot), 20) << "dotted focus rectangle";
-            EXPECT_EQ(CountOnFrame(Pixels, OnForm(Cancel).Inflate(-4, -4), FocusDot), 0);
+            EXPECT_EQ(CountOnFrame(Pixels, test::OnForm(Cancel).Inflate(-4, -4), FocusDot), 0);
         })
         .Do({"Esc", "Enter", "close main"});
     EXPECT_EQ(Session.Run(), 0);
@@ -87,7 +74,8 @@ TEST(Pixels, SelectionIsHighlightedTypingReplacesItAndTheCaretFollows)
     Session.Do({"Alt+R"})
         .Then([&] {
             auto* Dialog = static_cast<TOptionForm*>(test::UserSession::ActiveForm());
-            EXPECT_GT(Count(PixelsOf(Session, Dialog), OnForm(Dialog->OptionEdit), Navy), 30)
+            EXPECT_GT(test::PixelsOfColour(PixelsOf(Session, Dialog), test::OnForm(Dialog->OptionEdit), Navy),
+                      30)
                 << "50 selected";
         })
         .Do({"type 42"})
@@ -95,13 +83,15 @@ TEST(Pixels, SelectionIsHighlightedTypingReplacesItAndTheCaretFollows)
             auto* Dialog = static_cast<TOptionForm*>(test::UserSession::ActiveForm());
             TEdit* Edit = Dialog->OptionEdit;
             const vcl::PixelBuffer& Pixels = PixelsOf(Session, Dialog);
-            EXPECT_EQ(Count(Pixels, OnForm(Edit), Navy), 0);
+            EXPECT_EQ(test::PixelsOfColour(Pixels, test::OnForm(Edit), Navy), 0);
             TRect Text = Edit->TextArea().Offset(Edit->Left(), Edit->Top());
             int CaretX = Text.Left + vcl::FontEngine::Instance().TextWidth(Edit->Font(), "42");
             int Height = vcl::FontEngine::Instance().TextHeight(Edit->Font());
-            EXPECT_GE(Count(Pixels, {CaretX, Text.Top, CaretX + 1, Text.Bottom}, Black), Height - 1)
+            EXPECT_GE(test::PixelsOfColour(Pixels, {CaretX, Text.Top, CaretX + 1, Text.Bottom}, Black),
+                      Height - 1)
                 << "the caret stands right after the 2";
-            EXPECT_EQ(Count(Pixels, {CaretX + 1, Text.Top, Text.Right, Text.Bottom}, Black), 0);
+            EXPECT_EQ(test::PixelsOfColour(Pixels, {CaretX + 1, Text.Top, Text.Right, Text.Bottom}, Black),
+                      0);
         })
         .Do({"Esc", "Enter", "close main"});
     EXPECT_EQ(Session.Run(), 0);
@@ -115,7 +105,7 @@ TEST(Pixels, CaretBlinksOnTheDisplaysClock)
         TEdit* Edit = Dialog->OptionEdit;
         TRect Text = Edit->TextArea().Offset(Edit->Left(), Edit->Top());
         int X = Text.Left + vcl::FontEngine::Instance().TextWidth(Edit->Font(), Edit->Text());
-        return Count(PixelsOf(Session, Dialog), {X, Text.Top, X + 1, Text.Bottom}, Black);
+        return test::PixelsOfColour(PixelsOf(Session, Dialog), {X, Text.Top, X + 1, Text.Bottom}, Black);
     };
     std::vector<int> Ink;
     Session.Do({"Alt+R", "type 7"})

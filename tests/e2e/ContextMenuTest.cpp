@@ -1,19 +1,14 @@
-// The edit box's context menu and its undo in the real program on a real X server, with and
-// without a window manager: where the menu opens, that it holds the pointer, how it closes,
+// The edit box's context menu and its undo in the real program on a real X server, under each
+// window manager and without one: where the menu opens, that it holds the pointer, how it closes,
 // and what its items do with another client's clipboard.
 // GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
 #include "ExpectedMenu.h"
-#include "RealUser.h"
-#include "XClient.h"
-#include "XServer.h"
+#include "ProgramOnDisplay.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -28,30 +23,9 @@ struct Placed
     XWindowAttributes Where{};
 };
 
-class ContextMenu : public testing::TestWithParam<bool>
+class ContextMenu : public e2e::ProgramOnDisplay
 {
 protected:
-    ContextMenu() : Server(GetParam()), X(Server.Name()), App({OPTIONAPP_PATH}, Server.Name())
-    {
-        Main = X.WaitForWindow("MainForm");
-    }
-
-    ~ContextMenu() override
-    {
-        if (App.Pid() > 0) App.Wait(0);
-    }
-
-    // Asks Ready again every few milliseconds until it holds, for at most five seconds.
-    template <class Test> static bool Within5Seconds(Test Ready)
-    {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!Ready()) {
-            if (std::chrono::steady_clock::now() > Deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
-
     // The program's pop-up menu on the screen: a mapped override-redirect child of the root
     // that calls itself a pop-up menu.
     Placed ShownMenu()
@@ -78,13 +52,13 @@ protected:
     Placed WaitForMenu()
     {
         Placed Menu;
-        Within5Seconds([&] { return (Menu = ShownMenu()).Handle != None; });
+        X.WaitUntil([&] { return (Menu = ShownMenu()).Handle != None; });
         return Menu;
     }
 
     bool WaitForNoMenu()
     {
-        return Within5Seconds([&] { return ShownMenu().Handle == None; });
+        return X.WaitUntil([&] { return ShownMenu().Handle == None; });
     }
 
     std::pair<int, int> Pointer()
@@ -112,7 +86,7 @@ protected:
     {
         XMoveWindow(X.Connection(), W, Left, Top);
         X.Sync();
-        Within5Seconds([&] {
+        X.WaitUntil([&] {
             Window Child;
             int RootX = 0, RootY = 0;
             XTranslateCoordinates(X.Connection(), W, DefaultRootWindow(X.Connection()), 0, 0, &RootX, &RootY,
@@ -120,18 +94,6 @@ protected:
             return RootX >= Left && RootY >= Top;
         });
     }
-
-    void CloseAndExpectZero()
-    {
-        X.RequestClose(Main);
-        EXPECT_EQ(App.Wait(5000), 0) << App.ErrorOutput();
-    }
-
-    e2e::XServer Server;
-    e2e::XClient X;
-    e2e::RealUser User{X};
-    e2e::Process App;
-    Window Main = None;
 };
 
 TEST_P(ContextMenu, OpensAtThePointerHoldsItAndClosesOnAClickElsewhere)
@@ -146,20 +108,26 @@ TEST_P(ContextMenu, OpensAtThePointerHoldsItAndClosesOnAClickElsewhere)
     EXPECT_EQ(Menu.Where.y, PointerY);
     const vcl::PixelBuffer Expected = e2e::RenderEditMenu("50");
     vcl::PixelBuffer Seen;
-    Within5Seconds([&] { return (Seen = X.Pixels(Menu.Handle)).Pixels == Expected.Pixels; });
+    X.WaitUntil([&] { return (Seen = X.Pixels(Menu.Handle)).Pixels == Expected.Pixels; });
     EXPECT_EQ(Seen.Width, Expected.Width);
     EXPECT_EQ(Seen.Height, Expected.Height);
     EXPECT_TRUE(Seen.Pixels == Expected.Pixels) << "the menu looks other than in memory";
     EXPECT_FALSE(PointerIsFree()) << "the open menu holds the pointer";
     X.Click(Dialog, 5, 5);
     EXPECT_TRUE(WaitForNoMenu()) << "a click outside left the menu open";
-    EXPECT_TRUE(Within5Seconds([&] { return PointerIsFree(); }));
+    EXPECT_TRUE(X.WaitUntil([&] { return PointerIsFree(); }));
     X.Key("Return");
     User.ExpectBox("50");
     CloseAndExpectZero();
 }
 
-TEST_P(ContextMenu, StaysOnTheScreenNearItsBottomRightCorner)
+// The dialog is moved partly off the screen, which several window managers (IceWM, Fluxbox,
+// Metacity, Mutter, KWin) refuse, keeping it on the screen.
+class ContextMenuNearTheCorner : public ContextMenu
+{
+};
+
+TEST_P(ContextMenuNearTheCorner, StaysOnTheScreenNearItsBottomRightCorner)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
     Window Dialog = User.OpenDialog(Main);
@@ -217,9 +185,9 @@ TEST_P(ContextMenu, TheMenuKeyAndShiftF10OpenItAndUndoTogglesTheLastEdit)
     CloseAndExpectZero();
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, ContextMenu, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& Info) {
-                             return Info.param ? "WithOpenbox" : "WithoutWindowManager";
-                         });
+INSTANTIATE_TEST_SUITE_P(Display, ContextMenu, testing::ValuesIn(e2e::EveryDisplay()), e2e::DisplayName);
+INSTANTIATE_TEST_SUITE_P(Display, ContextMenuNearTheCorner,
+                         testing::Values(e2e::WindowManager::Openbox, e2e::WindowManager::Without),
+                         e2e::DisplayName);
 
 } // namespace

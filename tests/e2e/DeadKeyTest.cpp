@@ -3,8 +3,7 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
-#include "ExpectedBox.h"
-#include "XClient.h"
+#include "RealUser.h"
 #include "XServer.h"
 
 #include <X11/keysym.h>
@@ -35,29 +34,19 @@ TEST(DeadKeys, TheFirstDeadKeyComposesAndSoDoTheNext)
 {
     e2e::XServer Server(false);
     e2e::XClient X(Server.Name());
+    e2e::RealUser User(X);
     BindToFreeKeycodes(X.Connection(), {XK_dead_acute, XK_dead_diaeresis});
     e2e::Process App({OPTIONAPP_PATH}, Server.Name(), {}, {"LC_ALL=C.UTF-8"});
     const Window Main = X.WaitForWindow("MainForm");
     ASSERT_NE(Main, None) << App.ErrorOutput();
-    ASSERT_TRUE(X.WaitForFocus(Main));
-    X.Key("alt+r");
-    const Window Dialog = X.WaitForWindow("Option");
-    ASSERT_NE(Dialog, None);
-    ASSERT_TRUE(X.WaitForFocus(Dialog));
+    ASSERT_NE(User.OpenDialog(Main), None);
     X.Key("dead_acute");
     X.Key("e");
     X.Key("dead_diaeresis");
     X.Key("u");
     X.Key("Return");
-
-    const Window Box = X.WaitForWindow("OptionApp");
-    ASSERT_NE(Box, None);
-    const vcl::PixelBuffer Expected =
-        e2e::RenderMessageBox("'\xC3\xA9\xC3\xBC' is not a valid integer value", vcl::MessageKind::Error);
-    const vcl::PixelBuffer Seen = X.WaitForPixels(Box, Expected);
-    EXPECT_TRUE(Seen.Pixels == Expected.Pixels) << "the box does not name the composed text";
-    X.Key("Return");
-    EXPECT_TRUE(X.WaitForUnmapped(Box));
+    // The box names the composed text.
+    User.ExpectBox("'\xC3\xA9\xC3\xBC' is not a valid integer value", vcl::MessageKind::Error);
     X.Key("Return");
     X.RequestClose(Main);
     EXPECT_EQ(App.Wait(5000), 0) << App.ErrorOutput();

@@ -13,12 +13,9 @@
 #include "vcl/Types.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -53,16 +50,6 @@ bool OnPath(const std::string& Program)
     for (const char* Directory : {"/usr/bin", "/bin"})
         if (fs::exists(fs::path(Directory) / Program)) return true;
     return false;
-}
-
-bool Eventually(int Milliseconds, const std::function<bool()>& Condition)
-{
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
-    while (!Condition()) {
-        if (std::chrono::steady_clock::now() > Deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 // A home of its own for the server and the program, with what each server needs to start in
@@ -133,22 +120,26 @@ protected:
         // Clients look for a server in the root's list, which the server fills after it has
         // taken its selection.
         const std::string Selection = "@server=" + Name;
-        if (!Eventually(30000, [&] {
-                const std::vector<std::string> Listed =
-                    X.AtomNames(DefaultRootWindow(X.Connection()), "XIM_SERVERS");
-                return std::find(Listed.begin(), Listed.end(), Selection) != Listed.end() &&
-                       X.SelectionOwner(Selection.c_str()) != None;
-            }))
+        if (!X.WaitUntil(
+                [&] {
+                    const std::vector<std::string> Listed =
+                        X.AtomNames(DefaultRootWindow(X.Connection()), "XIM_SERVERS");
+                    return std::find(Listed.begin(), Listed.end(), Selection) != Listed.end() &&
+                           X.SelectionOwner(Selection.c_str()) != None;
+                },
+                30000))
             return false;
         // "ibus engine NAME" fails as it succeeds (ibus 1.5.27): the engine is asked for again
         // until "ibus engine" names it.
         if (Name == "ibus")
-            return Eventually(60000, [&] {
-                e2e::Process({"ibus", "engine", "anthy"}, Server.Name(), "", Environment).Wait(20000);
-                return e2e::Process({"sh", "-c", "ibus engine | grep -qx anthy"}, Server.Name(), "",
-                                    Environment)
-                           .Wait(20000) == 0;
-            });
+            return X.WaitUntil(
+                [&] {
+                    e2e::Process({"ibus", "engine", "anthy"}, Server.Name(), "", Environment).Wait(20000);
+                    return e2e::Process({"sh", "-c", "ibus engine | grep -qx anthy"}, Server.Name(), "",
+                                        Environment)
+                               .Wait(20000) == 0;
+                },
+                60000);
         return true;
     }
 
@@ -168,16 +159,18 @@ protected:
     // selection owner. A client's windows share the bits above the server's resource mask.
     bool ProgramConnected(Window Main)
     {
-        return Eventually(20000, [&] {
-            Window Root, Parent, *Children = nullptr;
-            unsigned Count = 0, Ours = 0;
-            if (!XQueryTree(X.Connection(), DefaultRootWindow(X.Connection()), &Root, &Parent, &Children,
-                            &Count))
-                return false;
-            for (unsigned I = 0; I < Count; ++I) Ours += (Children[I] >> 21) == (Main >> 21);
-            if (Children) XFree(Children);
-            return Ours >= 3;
-        });
+        return X.WaitUntil(
+            [&] {
+                Window Root, Parent, *Children = nullptr;
+                unsigned Count = 0, Ours = 0;
+                if (!XQueryTree(X.Connection(), DefaultRootWindow(X.Connection()), &Root, &Parent, &Children,
+                                &Count))
+                    return false;
+                for (unsigned I = 0; I < Count; ++I) Ours += (Children[I] >> 21) == (Main >> 21);
+                if (Children) XFree(Children);
+                return Ours >= 3;
+            },
+            20000);
     }
 
     // Highlighted pixels inside the edit box, and the leftmost of them.
@@ -232,7 +225,7 @@ protected:
         X.Type(GetParam().Typed);
         Keys(GetParam().Convert);
         std::pair<int, int> Marked;
-        const bool Shown = Eventually(20000, [&] { return (Marked = HighlightInBox(Dialog)).first > 40; });
+        const bool Shown = X.WaitUntil([&] { return (Marked = HighlightInBox(Dialog)).first > 40; }, 20000);
         EXPECT_TRUE(Shown) << "no segment marked in the box: " << Marked.first << " pixels";
         EXPECT_LE(Marked.second, EditBox.Left + 6) << "the pre-edit starts at the caret";
         return Shown;
@@ -289,7 +282,7 @@ TEST_P(InputMethod, EscCancelsThePreeditAndTheDialogClosesWhileOneShows)
     ASSERT_NE(Dialog, None);
     // anthy's first Esc takes the conversion back to the reading, its second the reading.
     Keys(GetParam().Cancel);
-    EXPECT_TRUE(Eventually(20000, [&] { return InkInBox(Dialog) <= EditBox.Height(); }))
+    EXPECT_TRUE(X.WaitUntil([&] { return InkInBox(Dialog) <= EditBox.Height(); }, 20000))
         << "the pre-edit stayed: " << InkInBox(Dialog) << " pixels";
     EXPECT_EQ(X.WaitForWindow("Option", 0), Dialog) << "Esc closed the dialog";
     ASSERT_TRUE(ComposeAndSeeTheSegment(Dialog));

@@ -3,26 +3,11 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
-#include "RealUser.h"
-#include "XClient.h"
-#include "XServer.h"
+#include "ProgramOnDisplay.h"
 
 namespace {
 
-class TaskBarName : public testing::TestWithParam<bool>
-{
-protected:
-    TaskBarName() : Server(GetParam()), X(Server.Name()), App({OPTIONAPP_PATH}, Server.Name())
-    {
-        Main = X.WaitForWindow("MainForm");
-    }
-
-    e2e::XServer Server;
-    e2e::XClient X;
-    e2e::RealUser User{X};
-    e2e::Process App;
-    Window Main = None;
-};
+using TaskBarName = e2e::ProgramOnDisplay;
 
 TEST_P(TaskBarName, TheMainWindowIsNamedAfterTheApplicationAndTheDialogAfterItsCaption)
 {
@@ -37,13 +22,9 @@ TEST_P(TaskBarName, TheMainWindowIsNamedAfterTheApplicationAndTheDialogAfterItsC
     EXPECT_EQ(X.Property(Dialog, "_NET_WM_ICON_NAME"), "Option");
     X.Key("Escape");
     User.ExpectBox("50");
-    X.RequestClose(Main);
-    EXPECT_EQ(App.Wait(5000), 0) << App.ErrorOutput();
+    CloseAndExpectZero();
 }
 
-INSTANTIATE_TEST_SUITE_P(Display, TaskBarName, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& Info) {
-                             return Info.param ? "WithOpenbox" : "WithoutWindowManager";
-                         });
+INSTANTIATE_TEST_SUITE_P(Display, TaskBarName, testing::ValuesIn(e2e::EveryDisplay()), e2e::DisplayName);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The edit box's context menu on the in-memory display: what it offers in each state, the
 // keyboard and the mouse in it, where it opens, how it closes, and how it looks.
 #include "controls/EditMenu.h"
+#include "PixelCount.h"
 #include "ProgramFixture.h"
 #include "forms/FormWindow.h"
 #include "vcl/StdCtrls.h"
@@ -335,17 +336,11 @@ TEST_F(EditMenuTest, PaintsTheClassicLook)
     EXPECT_EQ(Pixels.At(1, 1), 0xFFFFFFu);
     EXPECT_EQ(Pixels.At(W - 1, H - 1), 0x000000u);
     EXPECT_EQ(Pixels.At(W - 2, H - 2), 0x808080u);
-    auto Count = [&](const TRect& R, std::uint32_t Colour) {
-        int N = 0;
-        for (int Y = R.Top; Y < R.Bottom; ++Y)
-            for (int X = R.Left; X < R.Right; ++X) N += Pixels.At(X, Y) == Colour;
-        return N;
-    };
     EXPECT_EQ(Pixels.At(CutRect.Left, CutRect.Top), 0x000080u) << "the highlight bar";
-    EXPECT_GT(Count(CutRect, 0xFFFFFFu), 2) << "white text on it";
-    EXPECT_GT(Count(UndoRect, 0xFFFFFFu), 2) << "the embossed light under the text";
-    EXPECT_GT(Count(UndoRect, 0x808080u), 2) << "the grey text";
-    EXPECT_EQ(Count(UndoRect, 0x000000u), 0) << "no black text";
+    EXPECT_GT(test::PixelsOfColour(Pixels, CutRect, 0xFFFFFFu), 2) << "white text on it";
+    EXPECT_GT(test::PixelsOfColour(Pixels, UndoRect, 0xFFFFFFu), 2) << "the embossed light under the text";
+    EXPECT_GT(test::PixelsOfColour(Pixels, UndoRect, 0x808080u), 2) << "the grey text";
+    EXPECT_EQ(test::PixelsOfColour(Pixels, UndoRect, 0x000000u), 0) << "no black text";
     const int Middle = SeparatorRect.Top + SeparatorRect.Height() / 2;
     EXPECT_EQ(Pixels.At(W / 2, Middle - 1), 0x808080u) << "the separator's shadow";
     EXPECT_EQ(Pixels.At(W / 2, Middle), 0xFFFFFFu) << "over its highlight";

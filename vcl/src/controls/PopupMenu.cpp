@@ -1,5 +1,6 @@
 #include "controls/PopupMenu.h"
 
+#include "forms/Scaling.h"
 #include "graphics/Canvas.h"
 #include "graphics/Mnemonic.h"
 #include "vcl/Forms.h"
@@ -21,7 +22,7 @@ constexpr int RightRoom = 30;
 
 int Scaled(int Pixels)
 {
-    return Pixels * Application->Display().PixelsPerInch() / 96;
+    return ScaleRounded(Pixels, Application->Display().PixelsPerInch(), 96);
 }
 
 unsigned MnemonicKey(const MenuItem& Item)

@@ -1,5 +1,6 @@
 #include "forms/WindowFrame.h"
 
+#include "graphics/Blend.h"
 #include "graphics/Canvas.h"
 
 #include <algorithm>
@@ -94,18 +95,6 @@ void PaintBox(TCanvas& Canvas, const TRect& Box, FramePart Kind, int Scale, bool
     }
 }
 
-std::uint32_t BlendOver(std::uint32_t Under, std::uint32_t Argb)
-{
-    const unsigned Alpha = Argb >> 24;
-    std::uint32_t Result = 0;
-    for (unsigned Shift = 0; Shift <= 16; Shift += 8) {
-        const unsigned Below = (Under >> Shift) & 0xFF;
-        const unsigned Above = (Argb >> Shift) & 0xFF;
-        Result |= ((Below * (255 - Alpha) + Above * Alpha + 127) / 255) << Shift;
-    }
-    return Result;
-}
-
 // The icon shrunk to Box by taking the nearest source pixel, over what is painted there.
 void PaintIcon(PixelBuffer& Window, const IconImage& Icon, const TRect& Box)
 {
@@ -115,7 +104,8 @@ void PaintIcon(PixelBuffer& Window, const IconImage& Icon, const TRect& Box)
             const int SourceX = (X - Box.Left) * Icon.Width / Box.Width();
             const int SourceY = (Y - Box.Top) * Icon.Height / Box.Height();
             std::uint32_t& Pixel = Window.Row(Y)[X];
-            Pixel = BlendOver(Pixel, Icon.Argb[static_cast<std::size_t>(SourceY * Icon.Width + SourceX)]);
+            const std::uint32_t Argb = Icon.Argb[static_cast<std::size_t>(SourceY * Icon.Width + SourceX)];
+            Pixel = Blend(Pixel, Argb, Argb >> 24);
         }
 }
 

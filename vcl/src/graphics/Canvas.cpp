@@ -1,5 +1,6 @@
 #include "graphics/Canvas.h"
 
+#include "graphics/Blend.h"
 #include "graphics/FontEngine.h"
 #include "graphics/Mnemonic.h"
 #include "system/Utf8.h"
@@ -33,17 +34,6 @@ unsigned long long RoundedRatio(unsigned long long Numerator, unsigned long long
 {
     const unsigned long long Product = Numerator * Factor;
     return Product / Denominator + (2 * (Product % Denominator) > Denominator ? 1 : 0);
-}
-
-std::uint32_t Blend(std::uint32_t Under, std::uint32_t Over, unsigned Coverage)
-{
-    std::uint32_t Result = 0;
-    for (unsigned Shift = 0; Shift <= 16; Shift += 8) {
-        const unsigned Below = (Under >> Shift) & 0xFF;
-        const unsigned Above = (Over >> Shift) & 0xFF;
-        Result |= ((Below * (255 - Coverage) + Above * Coverage + 127) / 255) << Shift;
-    }
-    return Result;
 }
 
 // A colour glyph is drawn in its own colours, any other in the text's.
@@ -239,7 +229,7 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text, TColor Color)
                     const int GlyphY = static_cast<int>(DestY - Top);
                     const unsigned Coverage = Glyph.At(GlyphX, GlyphY);
                     if (Coverage != 0)
-                        Row[DestX] = Blend(Row[DestX], InkOf(Glyph, GlyphX, GlyphY, Ink), Coverage);
+                        Row[DestX] = vcl::Blend(Row[DestX], InkOf(Glyph, GlyphX, GlyphY, Ink), Coverage);
                 }
             }
         },

@@ -1,7 +1,7 @@
 #include "backends/wayland/WaylandKeyboard.h"
 
 #include "backends/Display.h"
-#include "vcl/Windows.h"
+#include "backends/KeysymKeys.h"
 
 #include <algorithm>
 #include <clocale>
@@ -16,30 +16,6 @@ namespace {
 
 // evdev codes are the keymap's codes less eight.
 constexpr std::uint32_t EvdevOffset = 8;
-
-constexpr std::pair<xkb_keysym_t, unsigned> NamedKeys[] = {
-    {XKB_KEY_Return, VK_RETURN},     {XKB_KEY_KP_Enter, VK_RETURN},   {XKB_KEY_Escape, VK_ESCAPE},
-    {XKB_KEY_Tab, VK_TAB},           {XKB_KEY_ISO_Left_Tab, VK_TAB},  {XKB_KEY_KP_Tab, VK_TAB},
-    {XKB_KEY_BackSpace, VK_BACK},    {XKB_KEY_Delete, VK_DELETE},     {XKB_KEY_KP_Delete, VK_DELETE},
-    {XKB_KEY_Home, VK_HOME},         {XKB_KEY_KP_Home, VK_HOME},      {XKB_KEY_End, VK_END},
-    {XKB_KEY_KP_End, VK_END},        {XKB_KEY_Left, VK_LEFT},         {XKB_KEY_KP_Left, VK_LEFT},
-    {XKB_KEY_Right, VK_RIGHT},       {XKB_KEY_KP_Right, VK_RIGHT},    {XKB_KEY_Up, VK_UP},
-    {XKB_KEY_KP_Up, VK_UP},          {XKB_KEY_Down, VK_DOWN},         {XKB_KEY_KP_Down, VK_DOWN},
-    {XKB_KEY_Insert, VK_INSERT},     {XKB_KEY_KP_Insert, VK_INSERT},  {XKB_KEY_space, VK_SPACE},
-    {XKB_KEY_KP_Space, VK_SPACE},    {XKB_KEY_Shift_L, VK_SHIFT},     {XKB_KEY_Shift_R, VK_SHIFT},
-    {XKB_KEY_Control_L, VK_CONTROL}, {XKB_KEY_Control_R, VK_CONTROL}, {XKB_KEY_Alt_L, VK_MENU},
-    {XKB_KEY_Alt_R, VK_MENU},        {XKB_KEY_Meta_L, VK_MENU},       {XKB_KEY_Meta_R, VK_MENU},
-};
-
-unsigned VirtualKeyOf(xkb_keysym_t Sym)
-{
-    if (Sym >= XKB_KEY_a && Sym <= XKB_KEY_z) return static_cast<unsigned>('A' + (Sym - XKB_KEY_a));
-    if (Sym >= XKB_KEY_A && Sym <= XKB_KEY_Z) return static_cast<unsigned>('A' + (Sym - XKB_KEY_A));
-    if (Sym >= XKB_KEY_0 && Sym <= XKB_KEY_9) return static_cast<unsigned>('0' + (Sym - XKB_KEY_0));
-    for (const auto& [Named, Key] : NamedKeys)
-        if (Named == Sym) return Key;
-    return 0;
-}
 
 bool MayStartComposing(xkb_keysym_t Sym)
 {
@@ -126,7 +102,7 @@ unsigned WaylandKeyboard::LatinKeyOf(xkb_keycode_t Key) const
     for (xkb_layout_index_t Layout = 0; Layout < Layouts; ++Layout) {
         const xkb_keysym_t* Syms = nullptr;
         if (xkb_keymap_key_get_syms_by_level(FKeymap, Key, Layout, 0, &Syms) > 0)
-            if (const unsigned Virtual = VirtualKeyOf(Syms[0])) return Virtual;
+            if (const unsigned Virtual = VirtualKeyOfKeysym(Syms[0])) return Virtual;
     }
     return 0;
 }
@@ -152,7 +128,7 @@ bool WaylandKeyboard::Composes(xkb_keysym_t Sym, WaylandKeyPress& Press)
         char Text[64] = {};
         xkb_compose_state_get_utf8(FCompose, Text, sizeof Text);
         Press.Text = Text;
-        Press.Key = VirtualKeyOf(xkb_compose_state_get_one_sym(FCompose));
+        Press.Key = VirtualKeyOfKeysym(xkb_compose_state_get_one_sym(FCompose));
         xkb_compose_state_reset(FCompose);
         return true;
     }
@@ -172,7 +148,7 @@ std::optional<WaylandKeyPress> WaylandKeyboard::Translate(std::uint32_t Code)
     char Text[64] = {};
     xkb_state_key_get_utf8(FState, Key, Text, sizeof Text);
     Press.Text = Text;
-    Press.Key = VirtualKeyOf(Sym);
+    Press.Key = VirtualKeyOfKeysym(Sym);
     if (!Composes(Sym, Press)) return std::nullopt;
     Press.Text = WithoutControlCharacters(std::move(Press.Text));
     if (Press.Key == 0) Press.Key = LatinKeyOf(Key);

@@ -8,9 +8,8 @@
 namespace vcl {
 namespace {
 
-// _NET_WM_STATE requests: remove the states named, on behalf of an application.
+// A _NET_WM_STATE request that removes the states named.
 constexpr long StateRemove = 0;
-constexpr long SourceApplication = 1;
 constexpr int MostAttempts = 3;
 
 } // namespace

@@ -1,31 +1,15 @@
 #include "backends/x11/X11Keyboard.h"
 
 #include "backends/Display.h"
+#include "backends/KeysymKeys.h"
 #include "backends/x11/X11KeyPosition.h"
 #include "system/Utf8.h"
-#include "vcl/Windows.h"
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace vcl {
 namespace {
-
-constexpr std::pair<KeySym, unsigned> NamedKeys[] = {
-    {XK_Return, VK_RETURN},     {XK_KP_Enter, VK_RETURN},   {XK_Escape, VK_ESCAPE},
-    {XK_Tab, VK_TAB},           {XK_ISO_Left_Tab, VK_TAB},  {XK_KP_Tab, VK_TAB},
-    {XK_BackSpace, VK_BACK},    {XK_Delete, VK_DELETE},     {XK_KP_Delete, VK_DELETE},
-    {XK_Home, VK_HOME},         {XK_KP_Home, VK_HOME},      {XK_End, VK_END},
-    {XK_KP_End, VK_END},        {XK_Left, VK_LEFT},         {XK_KP_Left, VK_LEFT},
-    {XK_Right, VK_RIGHT},       {XK_KP_Right, VK_RIGHT},    {XK_Up, VK_UP},
-    {XK_KP_Up, VK_UP},          {XK_Down, VK_DOWN},         {XK_KP_Down, VK_DOWN},
-    {XK_Insert, VK_INSERT},     {XK_KP_Insert, VK_INSERT},  {XK_space, VK_SPACE},
-    {XK_KP_Space, VK_SPACE},    {XK_Shift_L, VK_SHIFT},     {XK_Shift_R, VK_SHIFT},
-    {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU},
-    {XK_Alt_R, VK_MENU},        {XK_Meta_L, VK_MENU},       {XK_Meta_R, VK_MENU},
-    {XK_Menu, VK_APPS},         {XK_F10, VK_F10},
-};
 
 bool IsControlCharacter(char C)
 {
@@ -83,16 +67,6 @@ std::string LookUpText(XKeyEvent& Press, XIC Context, KeySym& Sym)
 }
 
 } // namespace
-
-unsigned VirtualKeyOfKeysym(KeySym Sym)
-{
-    if (Sym >= XK_a && Sym <= XK_z) return static_cast<unsigned>('A' + (Sym - XK_a));
-    if (Sym >= XK_A && Sym <= XK_Z) return static_cast<unsigned>('A' + (Sym - XK_A));
-    if (Sym >= XK_0 && Sym <= XK_9) return static_cast<unsigned>('0' + (Sym - XK_0));
-    for (const auto& [Named, Key] : NamedKeys)
-        if (Named == Sym) return Key;
-    return 0;
-}
 
 bool MayStartComposing(KeySym Sym)
 {

@@ -8,9 +8,6 @@
 
 namespace vcl {
 
-// The virtual key code of a keysym, or 0 when the layer has none for it.
-unsigned VirtualKeyOfKeysym(KeySym Sym);
-
 // Whether the key may begin a compose sequence of the locale's input method: a dead key,
 // Multi_key (Compose), or a key that types a character beyond Latin-1. Latin-1 characters,
 // function and modifier keys never do.

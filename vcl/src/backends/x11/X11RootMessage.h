@@ -8,6 +8,9 @@
 
 namespace vcl {
 
+// EWMH source indication: the request comes from an application.
+constexpr long SourceApplication = 1;
+
 inline void SendToRoot(::Display* Dpy, Window About, Atom Type, const std::array<long, 4>& Data)
 {
     XEvent Message{};

@@ -23,9 +23,6 @@ constexpr long MotifFunctionMaximize = 16;
 constexpr long MotifFunctionClose = 32;
 constexpr int MotifHintsLength = 5;
 
-// EWMH source indication: the request comes from an application.
-constexpr long SourceApplication = 1;
-
 std::string HostName()
 {
     char Name[256] = {};
