@@ -90,8 +90,11 @@ private:
         bool Configured = false;
         bool Activated = false;
         bool Maximized = false;
-        // From the toplevel's configure, applied with the surface's.
+        // From the toplevel's and the decoration's configure, applied with the surface's.
         TSize PendingSize;
+        bool PendingOwnFrame = true;
+        // The size the compositor asked for last.
+        TSize AskedSize;
         bool PendingActivated = false;
         bool PendingMaximized = false;
     };
@@ -113,7 +116,7 @@ private:
     void CreateRole(Surface& S);
     void DestroyRole(Surface& S);
     void ApplyConfigure(Surface& S, std::uint32_t Serial);
-    void SetFrameMode(Surface& S, bool Own);
+    std::optional<TSize> ConfiguredClientSize(const Surface& S, bool FrameChanged) const;
     void SizeLimits(Surface& S);
     void Compose(Surface& S);
     void Commit(Surface& S, const TRect& Damage);
