@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace vcl {
 namespace {
@@ -78,6 +79,7 @@ WaylandDisplay::~WaylandDisplay()
         wl_surface_destroy(S.Handle);
     }
     FBuffers.reset();
+    if (FKeymapFd >= 0) close(FKeymapFd);
     if (FCursorSurface) wl_surface_destroy(FCursorSurface);
     if (FCursorTheme) wl_cursor_theme_destroy(FCursorTheme);
     DestroyGlobals();
