@@ -249,6 +249,33 @@ TEST_F(WaylandEndToEnd, FramesHaveTheBoxesTheirWindowsAskFor)
     EXPECT_EQ(DialogShot.At(3 + 1, 3 + 1), Navy) << "the dialog's caption bar has an icon";
 }
 
+// sway offers its own frames until a window floats, then leaves them to the program, and
+// goes on repeating the size the window had in its frames: the window must stay the layout's
+// client area in the program's frame, through the switch and through the dialog's and the
+// box's coming and going (each change of focus brings such a repeat).
+TEST_F(WaylandEndToEnd, TheMainWindowIsTheLayoutsClientAreaInItsFrame)
+{
+    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(vcl::SurfaceSpec{}, 1);
+    const TSize Framed{537 + Frame.Horizontal(), 315 + Frame.Vertical()};
+    const auto SizeOf = [](const e2e::SwayWindow& W) { return TSize{W.Rect.Width(), W.Rect.Height()}; };
+    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Main && SizeOf(*Main) != Framed && std::chrono::steady_clock::now() < GiveUpAt)
+        Main = Session->WaitForWindow("MainForm");
+    ASSERT_TRUE(Main);
+    EXPECT_EQ(Main->Rect.Width() - Frame.Horizontal(), 537);
+    EXPECT_EQ(Main->Rect.Height() - Frame.Vertical(), 315);
+
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("key Escape"));
+    ExpectBox("50");
+    // Painted active again: whatever the program made of its losing the focus is drawn.
+    ASSERT_EQ(CaptureActive(*Session->FindWindow("MainForm")).At(Main->Rect.Width() / 2, 5), Navy);
+    const std::optional<e2e::SwayWindow> After = Session->FindWindow("MainForm");
+    ASSERT_TRUE(After);
+    EXPECT_EQ(After->Rect.Width() - Frame.Horizontal(), 537);
+    EXPECT_EQ(After->Rect.Height() - Frame.Vertical(), 315);
+}
+
 TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
 {
     const auto Move = [&](TPoint To) {
@@ -274,9 +301,6 @@ TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
         return Move(To) && Session->Do("up 1");
     };
     // Within a pixel: the pointer was one pixel off From when the compositor took the drag.
-    // Only the corner the drag moves is looked at: sway may give a moved window the size it
-    // had before its frame became the program's own (it offers server-side frames until the
-    // window floats).
     const auto WaitForCorner = [&](bool TopLeft, TPoint Wanted) {
         const auto Near = [&](TPoint P) { return std::abs(P.X - Wanted.X) <= 1 && P.Y == Wanted.Y; };
         const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);

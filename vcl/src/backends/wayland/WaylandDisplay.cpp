@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace vcl {
 namespace {
@@ -78,6 +79,7 @@ WaylandDisplay::~WaylandDisplay()
         wl_surface_destroy(S.Handle);
     }
     FBuffers.reset();
+    if (FKeymapFd >= 0) close(FKeymapFd);
     if (FCursorSurface) wl_surface_destroy(FCursorSurface);
     if (FCursorTheme) wl_cursor_theme_destroy(FCursorTheme);
     DestroyGlobals();
@@ -232,8 +234,8 @@ void WaylandDisplay::CreateRole(Surface& S)
     };
     static const zxdg_toplevel_decoration_v1_listener DecorationListener{
         .configure = [](void* Data, zxdg_toplevel_decoration_v1*, std::uint32_t Mode) {
-            auto* Self = static_cast<Surface*>(Data);
-            Self->Owner->SetFrameMode(*Self, Mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+            static_cast<Surface*>(Data)->PendingOwnFrame =
+                Mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
         }};
     S.Shell = xdg_wm_base_get_xdg_surface(FShell, S.Handle);
     xdg_surface_add_listener(S.Shell, &ShellListener, &S);
@@ -263,6 +265,7 @@ void WaylandDisplay::DestroyRole(Surface& S)
     S.Shell = nullptr;
     S.Configured = false;
     S.Activated = false;
+    S.AskedSize = {};
     wl_surface_attach(S.Handle, nullptr, 0, 0);
     wl_surface_commit(S.Handle);
 }
@@ -362,31 +365,38 @@ void WaylandDisplay::SizeLimits(Surface& S)
     }
 }
 
-void WaylandDisplay::SetFrameMode(Surface& S, bool Own)
+// The client area a configure asks for, if it asks for a new one. sway, switching a window to
+// frames of its own when it floats, asks for the size the window had in its frames, and then
+// repeats that size with every change of focus: the client area stays as it is for both.
+std::optional<TSize> WaylandDisplay::ConfiguredClientSize(const Surface& S, bool FrameChanged) const
 {
-    if (S.OwnFrame == Own) return;
-    S.OwnFrame = Own;
-    Compose(S);
-    if (S.Configured) Commit(S, {0, 0, S.Picture.Width, S.Picture.Height});
+    if (!S.Look.Sizeable || S.PendingSize.cx <= 0 || S.PendingSize.cy <= 0 || S.PendingSize == S.AskedSize)
+        return std::nullopt;
+    const TSize Window{S.Picture.Width / FScale, S.Picture.Height / FScale};
+    if (FrameChanged && S.PendingSize == Window) return std::nullopt;
+    const FrameMetrics M = S.PendingOwnFrame ? FrameOfSurface(S.Look, FScale) : FrameMetrics{};
+    return TSize{std::clamp(S.PendingSize.cx * FScale - M.Horizontal(), 1, MaxSide),
+                 std::clamp(S.PendingSize.cy * FScale - M.Vertical(), 1, MaxSide)};
 }
 
+// Everything a configure sequence changed is drawn in one commit after its acknowledgement.
 void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
 {
     xdg_surface_ack_configure(S.Shell, Serial);
     const bool First = !S.Configured;
     const bool Refocused = S.PendingActivated != S.Activated;
+    const bool FrameChanged = S.PendingOwnFrame != S.OwnFrame;
     S.Configured = true;
     S.Activated = S.PendingActivated;
     S.Maximized = S.PendingMaximized;
-    if (S.Look.Sizeable && S.PendingSize.cx > 0 && S.PendingSize.cy > 0) {
-        const FrameMetrics M = S.OwnFrame ? FrameOfSurface(S.Look, FScale) : FrameMetrics{};
-        const int Width = std::clamp(S.PendingSize.cx * FScale - M.Horizontal(), 1, MaxSide);
-        const int Height = std::clamp(S.PendingSize.cy * FScale - M.Vertical(), 1, MaxSide);
-        if (Width != S.Client.Width || Height != S.Client.Height)
-            Post({.Type = Event::Kind::Resize, .Surface = S.Id, .Width = Width, .Height = Height});
-    }
-    if (Refocused && S.OwnFrame) Compose(S);
-    if (First || (Refocused && S.OwnFrame)) Commit(S, {0, 0, S.Picture.Width, S.Picture.Height});
+    const std::optional<TSize> Client = ConfiguredClientSize(S, FrameChanged);
+    S.AskedSize = S.PendingSize;
+    if (Client && (Client->cx != S.Client.Width || Client->cy != S.Client.Height))
+        Post({.Type = Event::Kind::Resize, .Surface = S.Id, .Width = Client->cx, .Height = Client->cy});
+    S.OwnFrame = S.PendingOwnFrame;
+    const bool Redrawn = FrameChanged || (Refocused && S.OwnFrame);
+    if (Redrawn) Compose(S);
+    if (First || Redrawn) Commit(S, {0, 0, S.Picture.Width, S.Picture.Height});
 }
 
 void WaylandDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)

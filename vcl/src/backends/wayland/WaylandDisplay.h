@@ -34,6 +34,7 @@
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -90,8 +91,11 @@ private:
         bool Configured = false;
         bool Activated = false;
         bool Maximized = false;
-        // From the toplevel's configure, applied with the surface's.
+        // From the toplevel's and the decoration's configure, applied with the surface's.
         TSize PendingSize;
+        bool PendingOwnFrame = true;
+        // The size the compositor asked for last.
+        TSize AskedSize;
         bool PendingActivated = false;
         bool PendingMaximized = false;
     };
@@ -113,7 +117,7 @@ private:
     void CreateRole(Surface& S);
     void DestroyRole(Surface& S);
     void ApplyConfigure(Surface& S, std::uint32_t Serial);
-    void SetFrameMode(Surface& S, bool Own);
+    std::optional<TSize> ConfiguredClientSize(const Surface& S, bool FrameChanged) const;
     void SizeLimits(Surface& S);
     void Compose(Surface& S);
     void Commit(Surface& S, const TRect& Damage);
@@ -134,6 +138,16 @@ private:
     void ShowCursor(FramePart Part);
     int ClicksOf(std::uint32_t Button, std::uint32_t Time, TPoint At);
     void Post(Event E);
+
+    // Idle side (WaylandIdleWork.cpp).
+    using Clock = std::chrono::steady_clock;
+    void KeepKeymap(int Fd, std::uint32_t Size);
+    void ReadKeymap();
+    void SetModifierMask(std::uint32_t Depressed, std::uint32_t Latched, std::uint32_t Locked,
+                         std::uint32_t Group);
+    unsigned HeldModifiers();
+    void ScheduleIdleWork();
+    bool DoIdleWorkIfDue();
 
     struct CloseDisplay
     {
@@ -160,6 +174,12 @@ private:
     const char* FCursorShown = nullptr;
     std::unique_ptr<WaylandBuffers> FBuffers;
     WaylandKeyboard FKeyboard;
+    // The compositor's keymap not compiled yet, and the modifiers it sent last.
+    int FKeymapFd = -1;
+    std::uint32_t FKeymapSize = 0;
+    std::array<std::uint32_t, 4> FModifierMask{};
+    // When the work that can wait is done: a moment after a window is shown.
+    std::optional<Clock::time_point> FIdleWorkDue;
     WaylandSelections FSelections;
 
     std::map<SurfaceId, Surface> FSurfaces;

@@ -15,8 +15,6 @@
 namespace vcl {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::uint32_t DoubleClickTime = 400;
 constexpr int DoubleClickDistance = 4;
 constexpr int CursorSize = 24;
@@ -93,9 +91,11 @@ std::optional<xdg_toplevel_resize_edge> ResizeEdge(FramePart Part)
     }
 }
 
-int MillisecondsUntil(Clock::time_point Deadline)
+int MillisecondsUntil(std::chrono::steady_clock::time_point Deadline)
 {
-    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now()).count();
+    const auto Left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now())
+            .count();
     return static_cast<int>(std::clamp<long long>(Left + 1, 0, 3'600'000));
 }
 
@@ -144,9 +144,11 @@ std::optional<Event> WaylandDisplay::NextEvent(std::optional<std::chrono::millis
             PostKey(*Repeated);
             continue;
         }
-        const auto Repeat = FKeyboard.NextRepeat();
-        const bool RepeatFirst = Repeat && (!Deadline || *Repeat < *Deadline);
-        if (!WaitForInput(RepeatFirst ? Repeat : Deadline) && !RepeatFirst) return std::nullopt;
+        if (DoIdleWorkIfDue()) continue;
+        std::optional<Clock::time_point> Wake = Deadline;
+        for (const auto& Due : {FKeyboard.NextRepeat(), FIdleWorkDue})
+            if (Due && (!Wake || *Due < *Wake)) Wake = Due;
+        if (!WaitForInput(Wake) && Wake == Deadline) return std::nullopt;
     }
 }
 
@@ -184,7 +186,7 @@ void WaylandDisplay::ListenToSeat()
         .keymap =
             [](void* Data, wl_keyboard*, std::uint32_t Format, std::int32_t Fd, std::uint32_t Size) {
                 if (Format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
-                    static_cast<WaylandDisplay*>(Data)->FKeyboard.LoadKeymap(Fd, Size);
+                    static_cast<WaylandDisplay*>(Data)->KeepKeymap(Fd, Size);
                 else
                     close(Fd);
             },
@@ -213,7 +215,7 @@ void WaylandDisplay::ListenToSeat()
         .modifiers =
             [](void* Data, wl_keyboard*, std::uint32_t, std::uint32_t Depressed, std::uint32_t Latched,
                std::uint32_t Locked, std::uint32_t Group) {
-                static_cast<WaylandDisplay*>(Data)->FKeyboard.SetModifiers(Depressed, Latched, Locked, Group);
+                static_cast<WaylandDisplay*>(Data)->SetModifierMask(Depressed, Latched, Locked, Group);
             },
         .repeat_info =
             [](void* Data, wl_keyboard*, std::int32_t Rate, std::int32_t Delay) {
@@ -269,6 +271,7 @@ void WaylandDisplay::OnKey(std::uint32_t Serial, std::uint32_t Code, bool Presse
         return;
     }
     FLastSerial = Serial;
+    ReadKeymap();
     if (std::optional<WaylandKeyPress> Press = FKeyboard.Press(Code, Clock::now())) PostKey(*Press);
 }
 
@@ -305,7 +308,7 @@ void WaylandDisplay::OnPointerMotion(wl_fixed_t X, wl_fixed_t Y)
     const TPoint At = FrameOffset(*S);
     Post({.Type = Event::Kind::MouseMove,
           .Surface = S->Id,
-          .Modifiers = FKeyboard.Modifiers(),
+          .Modifiers = HeldModifiers(),
           .X = FPointerAt.X - At.X,
           .Y = FPointerAt.Y - At.Y});
 }
@@ -327,7 +330,7 @@ void WaylandDisplay::OnButton(std::uint32_t Serial, std::uint32_t Time, std::uin
     }
     const TPoint At = FrameOffset(*S);
     Event E{.Surface = S->Id,
-            .Modifiers = FKeyboard.Modifiers(),
+            .Modifiers = HeldModifiers(),
             .X = FPointerAt.X - At.X,
             .Y = FPointerAt.Y - At.Y,
             .Button = Number};
