@@ -105,7 +105,14 @@ std::vector<std::string> AccessibilityBus::Environment() const
     return {"DBUS_SESSION_BUS_ADDRESS=" + FSessionAddress};
 }
 
-pid_t AccessibilityBus::Start(const std::vector<std::string>& Command, const std::string& DisplayName) const
+void AccessibilityBus::StartClient(const std::vector<std::string>& Command, const std::string& DisplayName,
+                                   const std::vector<std::string>& Variables)
+{
+    FGroups.push_back(Start(Command, DisplayName, Variables));
+}
+
+pid_t AccessibilityBus::Start(const std::vector<std::string>& Command, const std::string& DisplayName,
+                              const std::vector<std::string>& Variables) const
 {
     const pid_t Pid = fork();
     if (Pid != 0) return Pid;
@@ -118,6 +125,7 @@ pid_t AccessibilityBus::Start(const std::vector<std::string>& Command, const std
     else
         setenv("DISPLAY", DisplayName.c_str(), 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", FSessionAddress.c_str(), 1);
+    for (const std::string& Variable : Variables) putenv(const_cast<char*>(Variable.c_str()));
     std::vector<char*> Arguments;
     for (const std::string& A : Command) Arguments.push_back(const_cast<char*>(A.c_str()));
     Arguments.push_back(nullptr);

@@ -22,9 +22,15 @@ public:
     // "NAME=value" for the programs that use the buses.
     std::vector<std::string> Environment() const;
 
+    // Starts a client of the buses on the display (with Variables, "NAME=value", set for it
+    // alone), stopped with the buses.
+    void StartClient(const std::vector<std::string>& Command, const std::string& DisplayName,
+                     const std::vector<std::string>& Variables);
+
 private:
     // Starts a program in a process group of its own, so that stopping it stops its children.
-    pid_t Start(const std::vector<std::string>& Command, const std::string& DisplayName) const;
+    pid_t Start(const std::vector<std::string>& Command, const std::string& DisplayName,
+                const std::vector<std::string>& Variables = {}) const;
     void AwaitName(const std::string& BusAddress, const std::string& Name) const;
 
     std::string FSessionAddress;
