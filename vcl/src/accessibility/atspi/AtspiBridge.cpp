@@ -40,8 +40,7 @@ void Bridge::LoopTurn()
     }
     if (FSessionDone) {
         FSessionDone = false;
-        Application->Display().StopWatching(sd_bus_get_fd(FSession));
-        Release(FSession);
+        if (FSession) Disconnect(FSession);
         if (!FAddress.empty()) OpenAccessibilityBus(FAddress);
     }
     if (!FBus) return;
@@ -107,9 +106,19 @@ void Bridge::OpenAccessibilityBus(const std::string& Address)
 
 void Bridge::Serve(sd_bus* Bus)
 {
-    while (sd_bus_process(Bus, nullptr) > 0) {
+    if (!Bus) return;
+    int Processed = 0;
+    while ((Processed = sd_bus_process(Bus, nullptr)) > 0) {
     }
+    // A bus that went away would keep its descriptor readable for good: it is let go.
+    if (Processed < 0) return Disconnect(Bus == FBus ? FBus : FSession);
     if (Bus == FBus && !FEmbedAsked && sd_bus_is_ready(FBus) > 0) Embed();
+}
+
+void Bridge::Disconnect(sd_bus*& Bus)
+{
+    Application->Display().StopWatching(sd_bus_get_fd(Bus));
+    Release(Bus);
 }
 
 // The registry puts the program under the desktop and tells who the desktop is.

@@ -46,6 +46,8 @@ private:
     static int OnAddress(sd_bus_message* Reply, void* Self, sd_bus_error* Error);
     static int OnEmbedded(sd_bus_message* Reply, void* Self, sd_bus_error* Error);
     void Serve(sd_bus* Bus);
+    // Stops serving Bus and closes it.
+    void Disconnect(sd_bus*& Bus);
     void Embed();
     void Publish();
     void ForgetGone();
