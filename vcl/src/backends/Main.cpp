@@ -1,6 +1,6 @@
 // The process's entry point: the program runs on the display the chooser finds, or says in
 // one line why it cannot. Command-line arguments have no part in it.
-#include "accessibility/atspi/AtspiBridge.h"
+#include "accessibility/AccessibilityLoader.h"
 #include "backends/DisplayChooser.h"
 #include "forms/Program.h"
 #include "vcl/System.h"
@@ -29,7 +29,7 @@ int main()
         return 1;
     }
     // Screen readers and automation see the program through the accessibility bus, if any.
-    vcl::atspi::Bridge Accessibility;
+    vcl::AccessibilityLoader Accessibility;
     vcl::SetLoopObserver(&Accessibility);
     const int Result = vcl::RunProgram(std::move(Connection));
     vcl::SetLoopObserver(nullptr);

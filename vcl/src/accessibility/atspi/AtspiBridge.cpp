@@ -33,10 +33,8 @@ Bridge::~Bridge()
 void Bridge::LoopTurn()
 {
     if (!FStarted) {
-        // The first window has been painted; the bus waits until it is on the screen.
         FStarted = true;
-        Application->SetTimer(std::chrono::milliseconds(0), [this] { Start(); });
-        return;
+        Start();
     }
     if (FSessionDone) {
         FSessionDone = false;
