@@ -70,6 +70,8 @@ public:
     int SelLength() const;
     AnsiString SelText() const;
     void SelectAll();
+    // Selects from Anchor to Caret (byte offsets, either order; equal: only the caret moves).
+    void SetSelection(int Anchor, int Caret);
     void ClearSelection();
     void CopyToClipboard();
     void CutToClipboard();

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +139,16 @@ public:
     // Turns the user's input method on for the surface while a box that asks for one has the
     // focus (On), or puts it back as the user had it (not On).
     virtual void SetInputMethodWanted(SurfaceId, bool) {}
+
+    // Another descriptor the loop's wait serves beside the display's own connection, such as
+    // a bus: when Fd has something to read, NextEvent calls Ready and returns without an
+    // event, so that the loop looks at its timers again. Only NextEvent's wait serves it.
+    // A display that cannot watch one returns false.
+    virtual bool WatchDescriptor(int /*Fd*/, std::function<void()> /*Ready*/) { return false; }
+    virtual void StopWatching(int /*Fd*/) {}
+    // The accessibility bus's address where the display publishes it (on X the root
+    // window's AT_SPI_BUS); none elsewhere.
+    virtual std::optional<std::string> AccessibilityBusAddress() { return std::nullopt; }
 
     virtual TSize ScreenSize() const = 0;
     virtual int PixelsPerInch() const = 0;

@@ -1,5 +1,6 @@
 // The process's entry point: the program runs on the display the chooser finds, or says in
 // one line why it cannot. Command-line arguments have no part in it.
+#include "accessibility/AccessibilityLoader.h"
 #include "backends/DisplayChooser.h"
 #include "forms/Program.h"
 #include "vcl/System.h"
@@ -27,5 +28,10 @@ int main()
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, E.what());
         return 1;
     }
-    return vcl::RunProgram(std::move(Connection));
+    // Screen readers and automation see the program through the accessibility bus, if any.
+    vcl::AccessibilityLoader Accessibility;
+    vcl::SetLoopObserver(&Accessibility);
+    const int Result = vcl::RunProgram(std::move(Connection));
+    vcl::SetLoopObserver(nullptr);
+    return Result;
 }

@@ -67,6 +67,13 @@ void TEdit::SelectAll()
     Edited();
 }
 
+void TEdit::SetSelection(int Anchor, int Caret)
+{
+    FModel->Select(static_cast<std::size_t>(std::max(Anchor, 0)),
+                   static_cast<std::size_t>(std::max(Caret, 0)));
+    Edited();
+}
+
 void TEdit::ClearSelection()
 {
     FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [this] { FModel->ReplaceSelection({}); });

@@ -1,3 +1,4 @@
+#include "accessibility/LoopObserver.h"
 #include "backends/Display.h"
 #include "classes/Resources.h"
 #include "forms/FormWindow.h"
@@ -34,6 +35,7 @@ void TApplication::HandleMessage()
 {
     PaintForms();
     ReportPaintFailure();
+    vcl::NotifyLoopTurn();
     std::optional<vcl::Event> Event = FDisplay->NextEvent(TimeToNextTimer());
     try {
         RunDueTimers();

@@ -1,5 +1,6 @@
 #include "forms/MessageBox.h"
 
+#include "accessibility/Accessible.h"
 #include "forms/FrameMetrics.h"
 #include "forms/Scaling.h"
 #include "graphics/Canvas.h"
@@ -156,6 +157,7 @@ private:
 void ShowMessageBox(const AnsiString& Text, MessageKind Kind)
 {
     std::unique_ptr<TForm> Box = MessageBoxBuilder(Text, Kind).Take();
+    a11y::AlertScope Alert(Box.get());
     Box->ShowModal();
 }
 

@@ -38,6 +38,8 @@
 #include "backends/x11/X11Selections.h"
 #include "backends/x11/X11WindowProperties.h"
 
+#include "backends/DescriptorWatches.h"
+
 #include <deque>
 #include <map>
 #include <memory>
@@ -75,6 +77,9 @@ public:
     int PixelsPerInch() const override { return FPixelsPerInch; }
     void SetTextInputCaret(SurfaceId Id, const TRect& Caret) override;
     void SetInputMethodWanted(SurfaceId Id, bool Wanted) override;
+    bool WatchDescriptor(int Fd, std::function<void()> Ready) override;
+    void StopWatching(int Fd) override { FWatches.Remove(Fd); }
+    std::optional<std::string> AccessibilityBusAddress() override;
 
 private:
     struct CloseConnection
@@ -128,7 +133,9 @@ private:
 
     // Event side (X11Events.cpp).
     void ReadQueuedEvents();
-    bool WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline);
+    // With ServeWatches the watched descriptors are served too (FWatchesServed tells).
+    bool WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline,
+                      bool ServeWatches = false);
     bool PumpUntil(std::chrono::steady_clock::time_point Deadline);
     void Dispatch(XEvent& E);
     // A key beyond Latin-1 before the window has an input context: read from its keysym, or
@@ -174,6 +181,8 @@ private:
     SurfaceId FNextId = 1;
     std::deque<Event> FQueue;
     PressRecord FLastPress;
+    DescriptorWatches FWatches;
+    bool FWatchesServed = false;
 };
 
 } // namespace vcl

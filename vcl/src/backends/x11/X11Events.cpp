@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <poll.h>
+#include <utility>
 
 namespace vcl {
 namespace {
@@ -71,7 +72,8 @@ std::optional<Event> X11Display::NextEvent(std::optional<std::chrono::millisecon
             continue;
         }
         const auto Wake = FIdleWorkDue && (!Deadline || *FIdleWorkDue < *Deadline) ? FIdleWorkDue : Deadline;
-        if (!WaitForInput(Wake) && Wake == Deadline) return std::nullopt;
+        const bool Input = WaitForInput(Wake, true);
+        if (std::exchange(FWatchesServed, false) || (!Input && Wake == Deadline)) return std::nullopt;
     }
 }
 
@@ -86,7 +88,8 @@ void X11Display::ReadQueuedEvents()
     }
 }
 
-bool X11Display::WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline)
+bool X11Display::WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline,
+                              bool ServeWatches)
 {
     XFlush(FDisplay);
     if (XEventsQueued(FDisplay, QueuedAlready) > 0) return true;
@@ -97,10 +100,10 @@ bool X11Display::WaitForInput(std::optional<std::chrono::steady_clock::time_poin
         if (Left.count() <= 0) return false;
         Wait = static_cast<int>(std::min<long long>(Left.count(), INT_MAX));
     }
-    pollfd Connection{ConnectionNumber(FDisplay), POLLIN, 0};
-    const int Ready = poll(&Connection, 1, Wait);
     // A signal cuts the wait short; the caller looks at the clock again.
-    return Ready > 0 || (Ready < 0 && errno == EINTR);
+    const DescriptorWatches::Outcome Waited = FWatches.Wait(ConnectionNumber(FDisplay), Wait, ServeWatches);
+    FWatchesServed = Waited.Served;
+    return Waited.OwnReady;
 }
 
 bool X11Display::PumpUntil(std::chrono::steady_clock::time_point Deadline)

@@ -1,0 +1,108 @@
+// The accessible model: what each form and control is to a screen reader or to automation,
+// apart from how it is painted and from any bus that publishes it. An object of the tree is
+// a form or a control; a null object is the application itself, the tree's root.
+#pragma once
+
+#include "vcl/Controls.h"
+
+#include <bitset>
+#include <string>
+#include <vector>
+
+namespace vcl::a11y {
+
+enum class Role
+{
+    Application,
+    Frame,
+    Dialog,
+    Alert,
+    Panel,
+    PushButton,
+    Label,
+    Text,
+};
+
+enum class State
+{
+    Enabled,
+    Sensitive,
+    Focusable,
+    Focused,
+    Visible,
+    Showing,
+    Active,
+    Modal,
+    Default,
+    Editable,
+    SingleLine,
+    SelectableText,
+    Resizable,
+    Count
+};
+
+class StateSet
+{
+public:
+    bool Has(State S) const { return FBits.test(static_cast<std::size_t>(S)); }
+    void Set(State S, bool On = true) { FBits.set(static_cast<std::size_t>(S), On); }
+    friend bool operator==(const StateSet&, const StateSet&) = default;
+
+private:
+    std::bitset<static_cast<std::size_t>(State::Count)> FBits;
+};
+
+enum class RelationKind
+{
+    LabelFor,
+    LabelledBy,
+};
+
+struct Relation
+{
+    RelationKind Kind;
+    std::vector<const TControl*> Targets;
+};
+
+Role RoleOf(const TControl* Object);
+std::string NameOf(const TControl* Object);
+std::string DescriptionOf(const TControl* Object);
+StateSet StatesOf(const TControl* Object);
+std::vector<Relation> RelationsOf(const TControl* Object);
+
+// The application's parent is none; a form's is the application (null).
+const TControl* ParentOf(const TControl* Object);
+// The forms on the screen, or a form's or control's visible controls, in their order.
+std::vector<const TControl*> ChildrenOf(const TControl* Object);
+// Whether Object is still part of the tree: a form that exists, or a control in one.
+bool InTree(const TControl* Object);
+
+// Where the object is on the screen: a form's client area, a control's bounds; the
+// application covers nothing.
+TRect ExtentsOf(const TControl* Object);
+// The deepest visible object at a screen point, inside Object; null when outside it.
+const TControl* ObjectAt(const TControl* Object, TPoint ScreenPoint);
+
+// A caption as it shows: "&" marks the mnemonic and "&&" stands for "&".
+std::string WithoutAccelerators(const std::string& Caption);
+// The mnemonic as a key binding ("<Alt>r"), empty for none.
+std::string KeyBindingOf(const TControl* Object);
+
+// The label that names an edit box: the one whose FocusControl is the box, otherwise the
+// nearest one left of it on the same row.
+const TControl* LabelOf(const TControl* Box);
+
+// While it lives, Form is an alert: a message box rather than a dialog.
+class AlertScope
+{
+public:
+    explicit AlertScope(const TControl* Form);
+    ~AlertScope();
+    AlertScope(const AlertScope&) = delete;
+    AlertScope& operator=(const AlertScope&) = delete;
+
+private:
+    const TControl* FForm;
+};
+
+} // namespace vcl::a11y

@@ -1,0 +1,129 @@
+#include "accessibility/ChangeTracker.h"
+
+#include "vcl/Forms.h"
+
+#include <algorithm>
+
+namespace vcl::a11y {
+namespace {
+
+bool Contains(const std::vector<const TControl*>& List, const TControl* Object)
+{
+    return std::ranges::find(List, Object) != List.end();
+}
+
+void Collect(const TControl* Object, std::map<const TControl*, StateSet>& States,
+             std::map<const TControl*, TextState>& Texts)
+{
+    States[Object] = StatesOf(Object);
+    if (const TEdit* Box = TextBoxOf(Object)) Texts[Object] = TextOf(*Box);
+    for (const TControl* Child : ChildrenOf(Object)) Collect(Child, States, Texts);
+}
+
+// The changes that turn Before into After, as one removal and one insertion around what both
+// begin and end with.
+void CompareText(const TControl* Box, const TextState& Before, const TextState& After,
+                 std::vector<Change>& Out)
+{
+    if (Before.Text != After.Text) {
+        const int OldCount = CharacterCount(Before.Text);
+        const int NewCount = CharacterCount(After.Text);
+        int Prefix = 0;
+        while (Prefix < std::min(OldCount, NewCount) &&
+               Characters(Before.Text, Prefix, Prefix + 1) == Characters(After.Text, Prefix, Prefix + 1))
+            ++Prefix;
+        int Suffix = 0;
+        while (Suffix < std::min(OldCount, NewCount) - Prefix &&
+               Characters(Before.Text, OldCount - Suffix - 1, OldCount - Suffix) ==
+                   Characters(After.Text, NewCount - Suffix - 1, NewCount - Suffix))
+            ++Suffix;
+        if (OldCount - Suffix > Prefix)
+            Out.push_back({Change::Kind::TextRemoved, Box, State::Count, false, Prefix,
+                           OldCount - Suffix - Prefix, Characters(Before.Text, Prefix, OldCount - Suffix)});
+        if (NewCount - Suffix > Prefix)
+            Out.push_back({Change::Kind::TextInserted, Box, State::Count, false, Prefix,
+                           NewCount - Suffix - Prefix, Characters(After.Text, Prefix, NewCount - Suffix)});
+    }
+    if (Before.Caret != After.Caret)
+        Out.push_back({Change::Kind::CaretMoved, Box, State::Count, false, After.Caret, 0, {}});
+    const bool SelectedBefore = Before.SelectionStart != Before.SelectionEnd;
+    const bool SelectedAfter = After.SelectionStart != After.SelectionEnd;
+    if ((SelectedBefore || SelectedAfter) &&
+        (Before.SelectionStart != After.SelectionStart || Before.SelectionEnd != After.SelectionEnd ||
+         Before.Text != After.Text))
+        Out.push_back({Change::Kind::SelectionChanged, Box, State::Count, false, 0, 0, {}});
+}
+
+} // namespace
+
+ChangeTracker::Snapshot ChangeTracker::Take()
+{
+    Snapshot Now;
+    Now.Windows = ChildrenOf(nullptr);
+    for (const TControl* Window : Now.Windows) {
+        Collect(Window, Now.States, Now.Texts);
+        const auto* Form = static_cast<const TForm*>(Window);
+        if (!Form->Active()) continue;
+        Now.ActiveWindow = Form;
+        Now.Focus = Form->ActiveControl();
+    }
+    return Now;
+}
+
+std::vector<Change> ChangeTracker::Changes()
+{
+    Snapshot Now = Take();
+    std::vector<Change> Out;
+    for (const TControl* Window : Now.Windows)
+        if (!Contains(FLast.Windows, Window)) Out.push_back({Change::Kind::WindowCreated, Window});
+    CompareStates(Now, Out);
+    CompareFocus(Now, Out);
+    for (const TControl* Window : FLast.Windows)
+        if (!Contains(Now.Windows, Window)) Out.push_back({Change::Kind::WindowDestroyed, Window});
+    CompareTexts(Now, Out);
+    FLast = std::move(Now);
+    return Out;
+}
+
+// Every state but the focus and the active window's, which CompareFocus reports in order.
+void ChangeTracker::CompareStates(const Snapshot& Now, std::vector<Change>& Out) const
+{
+    for (const auto& [Object, States] : Now.States) {
+        auto Before = FLast.States.find(Object);
+        if (Before == FLast.States.end()) continue;
+        for (std::size_t I = 0; I < static_cast<std::size_t>(State::Count); ++I) {
+            const auto S = static_cast<State>(I);
+            if (S == State::Focused || S == State::Active || Before->second.Has(S) == States.Has(S)) continue;
+            Out.push_back({Change::Kind::StateChanged, Object, S, States.Has(S)});
+        }
+    }
+}
+
+void ChangeTracker::CompareFocus(const Snapshot& Now, std::vector<Change>& Out) const
+{
+    const bool FocusMoved = Now.Focus != FLast.Focus || Now.ActiveWindow != FLast.ActiveWindow;
+    if (FocusMoved && FLast.Focus && Now.States.contains(FLast.Focus))
+        Out.push_back({Change::Kind::StateChanged, FLast.Focus, State::Focused, false});
+    if (Now.ActiveWindow != FLast.ActiveWindow) {
+        if (FLast.ActiveWindow && Contains(Now.Windows, FLast.ActiveWindow))
+            Out.push_back({Change::Kind::StateChanged, FLast.ActiveWindow, State::Active, false});
+        if (FLast.ActiveWindow) Out.push_back({Change::Kind::WindowDeactivated, FLast.ActiveWindow});
+        if (Now.ActiveWindow) {
+            Out.push_back({Change::Kind::StateChanged, Now.ActiveWindow, State::Active, true});
+            Out.push_back({Change::Kind::WindowActivated, Now.ActiveWindow});
+        }
+    }
+    if (FocusMoved && Now.Focus) {
+        Out.push_back({Change::Kind::StateChanged, Now.Focus, State::Focused, true});
+        Out.push_back({Change::Kind::FocusGained, Now.Focus});
+    }
+}
+
+void ChangeTracker::CompareTexts(const Snapshot& Now, std::vector<Change>& Out) const
+{
+    for (const auto& [Box, After] : Now.Texts)
+        if (auto Before = FLast.Texts.find(Box); Before != FLast.Texts.end())
+            CompareText(Box, Before->second, After, Out);
+}
+
+} // namespace vcl::a11y

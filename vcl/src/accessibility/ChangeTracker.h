@@ -1,0 +1,66 @@
+// What changed in the accessible tree between two turns of the loop, as the events a screen
+// reader follows: windows that came and went, the active window, the focus, states, and
+// what happened to the text of each edit box. Comparing the tree as it is with how it was
+// keeps the controls free of any notification code; nothing runs while nobody listens.
+#pragma once
+
+#include "accessibility/Accessible.h"
+#include "accessibility/AccessibleText.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vcl::a11y {
+
+struct Change
+{
+    enum class Kind
+    {
+        WindowCreated,   // also a child added to the application
+        WindowDestroyed, // also a child removed from the application
+        WindowActivated,
+        WindowDeactivated,
+        StateChanged, // Changed turned On or off
+        FocusGained,  // the keyboard focus is now on Source
+        TextRemoved,  // Length characters at Offset: Text
+        TextInserted,
+        CaretMoved, // to Offset
+        SelectionChanged,
+    };
+
+    Kind Type;
+    // Only an identity for a window destroyed: never to be dereferenced.
+    const TControl* Source;
+    State Changed = State::Count;
+    bool On = false;
+    int Offset = 0;
+    int Length = 0;
+    std::string Text;
+};
+
+class ChangeTracker
+{
+public:
+    // The changes since the last call, in the order a screen reader expects them: new
+    // windows, the focus leaving, the active window, the focus arriving, gone windows, text.
+    std::vector<Change> Changes();
+
+private:
+    struct Snapshot
+    {
+        std::vector<const TControl*> Windows;
+        const TControl* ActiveWindow = nullptr;
+        const TControl* Focus = nullptr;
+        std::map<const TControl*, StateSet> States;
+        std::map<const TControl*, TextState> Texts;
+    };
+    static Snapshot Take();
+    void CompareStates(const Snapshot& Now, std::vector<Change>& Out) const;
+    void CompareFocus(const Snapshot& Now, std::vector<Change>& Out) const;
+    void CompareTexts(const Snapshot& Now, std::vector<Change>& Out) const;
+
+    Snapshot FLast;
+};
+
+} // namespace vcl::a11y
