@@ -5,6 +5,7 @@
 //                    is enabled
 //   preedit TEXT  -> "ok": TEXT as the pre-edit, all of it the segment being converted
 //   commit TEXT   -> "ok": TEXT committed, the pre-edit ended
+#include "TestGlobals.h"
 #include "input-method-unstable-v2-client.h"
 
 #include <iostream>
@@ -54,22 +55,9 @@ int main()
     wl_display* Display = wl_display_connect(nullptr);
     if (!Display) return 2;
     Method M;
-    static const wl_registry_listener Registry{
-        .global =
-            [](void* Data, wl_registry* R, std::uint32_t Name, const char* Interface, std::uint32_t) {
-                auto* Self = static_cast<Method*>(Data);
-                const std::string Is = Interface;
-                if (Is == wl_seat_interface.name && !Self->Seat)
-                    Self->Seat = static_cast<wl_seat*>(wl_registry_bind(R, Name, &wl_seat_interface, 1));
-                if (Is == zwp_input_method_manager_v2_interface.name)
-                    Self->Manager = static_cast<zwp_input_method_manager_v2*>(
-                        wl_registry_bind(R, Name, &zwp_input_method_manager_v2_interface, 1));
-            },
-        .global_remove = [](void*, wl_registry*, std::uint32_t) {},
-    };
-    wl_registry_add_listener(wl_display_get_registry(Display), &Registry, &M);
-    wl_display_roundtrip(Display);
-    if (!M.Seat || !M.Manager) return 2;
+    if (!e2e::BindGlobals(Display, std::pair{&wl_seat_interface, &M.Seat},
+                          std::pair{&zwp_input_method_manager_v2_interface, &M.Manager}))
+        return 2;
     Listen(M);
     wl_display_roundtrip(Display);
     std::cout << "ok" << std::endl;
