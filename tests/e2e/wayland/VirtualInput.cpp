@@ -5,6 +5,7 @@
 //   move X Y | click 1 | down 1 | up 1
 //
 // Its arguments are the output's size in the layout's coordinates, in which move is given.
+#include "TestGlobals.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
@@ -153,26 +154,10 @@ int main(int Count, char** Arguments)
     wl_display* Display = wl_display_connect(nullptr);
     if (!Display) return 1;
     Globals G;
-    static const wl_registry_listener Listener{
-        .global =
-            [](void* Data, wl_registry* Registry, std::uint32_t Name, const char* Interface, std::uint32_t) {
-                auto* Found = static_cast<Globals*>(Data);
-                const std::string Is = Interface;
-                if (Is == wl_seat_interface.name)
-                    Found->Seat =
-                        static_cast<wl_seat*>(wl_registry_bind(Registry, Name, &wl_seat_interface, 1));
-                if (Is == zwp_virtual_keyboard_manager_v1_interface.name)
-                    Found->Keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
-                        wl_registry_bind(Registry, Name, &zwp_virtual_keyboard_manager_v1_interface, 1));
-                if (Is == zwlr_virtual_pointer_manager_v1_interface.name)
-                    Found->Pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
-                        wl_registry_bind(Registry, Name, &zwlr_virtual_pointer_manager_v1_interface, 1));
-            },
-        .global_remove = [](void*, wl_registry*, std::uint32_t) {},
-    };
-    wl_registry_add_listener(wl_display_get_registry(Display), &Listener, &G);
-    wl_display_roundtrip(Display);
-    if (!G.Seat || !G.Keyboards || !G.Pointers) return 2;
+    if (!e2e::BindGlobals(Display, std::pair{&wl_seat_interface, &G.Seat},
+                          std::pair{&zwp_virtual_keyboard_manager_v1_interface, &G.Keyboards},
+                          std::pair{&zwlr_virtual_pointer_manager_v1_interface, &G.Pointers}))
+        return 2;
     Keyboard Keys(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(G.Keyboards, G.Seat));
     zwlr_virtual_pointer_v1* Pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(G.Pointers, G.Seat);

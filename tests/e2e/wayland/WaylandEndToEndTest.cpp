@@ -15,6 +15,8 @@
 namespace {
 
 constexpr std::uint32_t Navy = 0x000080, Face = 0xC0C0C0;
+// The dialog's box for the number, in its client area, as its layout puts it.
+constexpr TRect EditBox{112, 56, 112 + 121, 56 + 21};
 
 bool OnPath(const std::string& Program)
 {
@@ -333,6 +335,58 @@ TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
     EXPECT_EQ(Shot.At(Shot.Width - 1, Shot.Height / 2), 0x000000u) << "the right edge is not the frame's";
     EXPECT_EQ(Shot.At(Shot.Width - 4 - 2 - 8, 4 + 2 + 11), Face)
         << "the close box did not move with the border";
+}
+
+// The test input method composes a word in the dialog's box, all of it the segment being
+// converted, then commits it: the pre-edit shows marked in the box, starting at the caret,
+// and the commit is the box's text, without pressing OK. The input method is on only while a
+// text box has the focus.
+TEST_F(WaylandEndToEnd, AnInputMethodComposesInTheBoxAndCommitsItsText)
+{
+    e2e::Child Method({TEST_INPUT_METHOD_PATH}, Session->Environment(), Session->Directory() + "/method.log",
+                      true);
+    ASSERT_EQ(Method.ReadLine(20000), "ok") << Session->ReadFile("method.log");
+    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    const auto Becomes = [&](const std::string& Wanted) {
+        std::string State;
+        while ((State = Method.Ask("state").value_or("")) != Wanted &&
+               std::chrono::steady_clock::now() < GiveUpAt) {
+        }
+        return State == Wanted;
+    };
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Becomes("active")) << "the box's text input was not enabled";
+    ASSERT_TRUE(Session->Do("key Tab"));
+    ASSERT_TRUE(Becomes("inactive")) << "the text input stayed on for the OK button";
+    ASSERT_TRUE(Session->Do("key shift+Tab"));
+    ASSERT_TRUE(Becomes("active"));
+    ASSERT_TRUE(Session->Do("key BackSpace"));
+    ASSERT_EQ(Method.Ask("preedit abc"), "ok");
+
+    const std::optional<e2e::SwayWindow> Dialog = Session->WaitForWindow("Option");
+    ASSERT_TRUE(Dialog);
+    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(BoxLook(), 1);
+    const TRect Box = EditBox.Offset(Frame.Left, Frame.Top);
+    int Marked = 0, Leftmost = Box.Right;
+    while (Marked <= 40 && std::chrono::steady_clock::now() < GiveUpAt) {
+        const vcl::PixelBuffer Shot = Session->Capture(Dialog->Rect);
+        Marked = 0;
+        for (int Y = Box.Top; Y < Box.Bottom && Y < Shot.Height; ++Y)
+            for (int X = Box.Left; X < Box.Right && X < Shot.Width; ++X)
+                if (Shot.At(X, Y) == Navy) {
+                    ++Marked;
+                    Leftmost = std::min(Leftmost, X);
+                }
+    }
+    EXPECT_GT(Marked, 40) << "no segment marked in the box";
+    EXPECT_LE(Leftmost, Box.Left + 6) << "the pre-edit starts at the caret";
+
+    ASSERT_EQ(Method.Ask("commit abc"), "ok");
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("'abc' is not a valid integer value", vcl::MessageKind::Error, "");
+    ExpectBox("50");
+    // The main window has no text box: the input method is off there.
+    EXPECT_TRUE(Becomes("inactive"));
 }
 
 TEST_F(WaylandEndToEnd, ALostCompositorEndsTheProgramWithOneLine)

@@ -136,6 +136,8 @@ public:
     // Where the caret of the focused text box is (client coordinates), so that an input
     // method puts its pre-edit or candidate window there. Displays without one ignore it.
     virtual void SetTextInputCaret(SurfaceId, const TRect&) {}
+    // The focused text box of the surface lost the focus: no caret is there any more.
+    virtual void EndTextInput(SurfaceId) {}
     // Turns the user's input method on for the surface while a box that asks for one has the
     // focus (On), or puts it back as the user had it (not On).
     virtual void SetInputMethodWanted(SurfaceId, bool) {}

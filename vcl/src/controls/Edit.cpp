@@ -392,6 +392,8 @@ void TEdit::DoExit()
     StopBlink();
     FComposition->Clear();
     WantInputMethod(*this, false);
+    if (const TForm* Form = ParentForm(); Form && Form->Window())
+        Application->Display().EndTextInput(Form->Window()->Surface);
     TWinControl::DoExit();
     Invalidate();
 }

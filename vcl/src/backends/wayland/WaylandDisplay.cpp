@@ -50,7 +50,9 @@ int RoundUp(int Value, int Step)
 
 } // namespace
 
-WaylandDisplay::WaylandDisplay() : FConnection(Connect()), FDisplay(FConnection.get()), FSelections(FDisplay)
+WaylandDisplay::WaylandDisplay()
+    : FConnection(Connect()), FDisplay(FConnection.get()), FSelections(FDisplay),
+      FTextInput([this](wl_surface* Handle, Event E) { PostTo(Handle, std::move(E)); })
 {
     static const wl_registry_listener Listener{
         .global =
@@ -96,6 +98,7 @@ void WaylandDisplay::DestroyGlobals()
         if (Proxy) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(Proxy));
     };
     Destroy(FSeat);
+    Destroy(FTextInputManager);
     Destroy(FPrimaryManager);
     Destroy(FDataManager);
     Destroy(FActivation);
@@ -130,6 +133,9 @@ void WaylandDisplay::Bind(wl_registry* Registry, std::uint32_t Name, const char*
     } else if (Is == zwp_primary_selection_device_manager_v1_interface.name) {
         FPrimaryManager = BindGlobal<zwp_primary_selection_device_manager_v1>(
             Registry, Name, Version, 1, zwp_primary_selection_device_manager_v1_interface);
+    } else if (Is == zwp_text_input_manager_v3_interface.name) {
+        FTextInputManager = BindGlobal<zwp_text_input_manager_v3>(Registry, Name, Version, 1,
+                                                                  zwp_text_input_manager_v3_interface);
     } else if (Is == wl_seat_interface.name && !FSeat) {
         FSeat = BindGlobal<wl_seat>(Registry, Name, Version, 5, wl_seat_interface);
         ListenToSeat();
@@ -159,7 +165,9 @@ void WaylandDisplay::Bind(wl_registry* Registry, std::uint32_t Name, const char*
 
 void WaylandDisplay::AttachSeat()
 {
-    if (FSeat) FSelections.Attach(FSeat, FDataManager, FPrimaryManager);
+    if (!FSeat) return;
+    FSelections.Attach(FSeat, FDataManager, FPrimaryManager);
+    FTextInput.Attach(FTextInputManager, FSeat);
 }
 
 WaylandDisplay::Surface* WaylandDisplay::Find(SurfaceId Id)
@@ -196,6 +204,7 @@ void WaylandDisplay::DestroySurface(SurfaceId Id)
     Surface* S = Find(Id);
     if (!S) return;
     DestroyRole(*S);
+    FTextInput.End(S->Handle);
     if (FKeyboardFocus == S->Handle) FKeyboardFocus = nullptr;
     if (FPointerSurface == S->Handle) FPointerSurface = nullptr;
     if (FCapture == S->Handle) FCapture = nullptr;
@@ -323,6 +332,24 @@ void WaylandDisplay::ActivateSurface(SurfaceId Id)
         xdg_activation_token_v1_set_surface(Token, FKeyboardFocus);
     xdg_activation_token_v1_set_app_id(Token, AppId);
     xdg_activation_token_v1_commit(Token);
+    wl_display_flush(FDisplay);
+}
+
+// The caret in the surface's coordinates: past the frame, in the compositor's units.
+void WaylandDisplay::SetTextInputCaret(SurfaceId Id, const TRect& Caret)
+{
+    const Surface* S = Find(Id);
+    if (!S) return;
+    const TPoint At = FrameOffset(*S);
+    FTextInput.SetCaret(S->Handle, {(Caret.Left + At.X) / FScale, (Caret.Top + At.Y) / FScale,
+                                    (Caret.Right + At.X + FScale - 1) / FScale,
+                                    (Caret.Bottom + At.Y + FScale - 1) / FScale});
+    wl_display_flush(FDisplay);
+}
+
+void WaylandDisplay::EndTextInput(SurfaceId Id)
+{
+    if (const Surface* S = Find(Id)) FTextInput.End(S->Handle);
     wl_display_flush(FDisplay);
 }
 

@@ -18,7 +18,10 @@
 // [X] A lost compositor ends the process with one line; a protocol error is reported with
 //     the interface and the compositor's message. Sizes from configure are bounded.
 // [ ] Fractional scales (fractional-scale-v1 with viewporter): the integer scale above is used.
-// [ ] Input methods through text-input-v3: keys are read through the keymap alone.
+// [X] Input methods through text-input-v3: on while a text box has the focus, its caret's
+//     rectangle reported, the pre-edit shown as the layer's composition, commits as text.
+// [ ] A box's wish for the user's input method: text-input-v3 has no way to switch one on.
+// [ ] The surrounding text and deleting it, for input methods that ask.
 // [ ] Following an output's scale that changes while the program runs.
 // [X] The system menu box opens the compositor's window menu.
 // [ ] The pressed look of the frame's boxes; double clicks on the caption and the system menu.
@@ -29,6 +32,7 @@
 #include "backends/wayland/WaylandBuffers.h"
 #include "backends/wayland/WaylandKeyboard.h"
 #include "backends/wayland/WaylandSelections.h"
+#include "backends/wayland/WaylandTextInput.h"
 #include "forms/WindowFrame.h"
 #include "xdg-activation-v1-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
@@ -70,6 +74,8 @@ public:
     void SetPrimaryText(const std::string& Text) override;
     std::optional<std::string> PrimaryText() override;
     void Beep() override {}
+    void SetTextInputCaret(SurfaceId Id, const TRect& Caret) override;
+    void EndTextInput(SurfaceId Id) override;
     TSize ScreenSize() const override;
     int PixelsPerInch() const override { return 96 * FScale; }
 
@@ -127,6 +133,7 @@ private:
     void Roundtrip();
     bool WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline);
     [[noreturn]] void ConnectionFailed();
+    void PostTo(wl_surface* Handle, Event E);
     void ListenToSeat();
     void OnKey(std::uint32_t Serial, std::uint32_t Code, bool Pressed);
     void PostKey(const WaylandKeyPress& Press);
@@ -163,6 +170,7 @@ private:
     xdg_activation_v1* FActivation = nullptr;
     wl_data_device_manager* FDataManager = nullptr;
     zwp_primary_selection_device_manager_v1* FPrimaryManager = nullptr;
+    zwp_text_input_manager_v3* FTextInputManager = nullptr;
     wl_seat* FSeat = nullptr;
     wl_keyboard* FKeyboardDevice = nullptr;
     wl_pointer* FPointer = nullptr;
@@ -181,6 +189,7 @@ private:
     // When the work that can wait is done: a moment after a window is shown.
     std::optional<Clock::time_point> FIdleWorkDue;
     WaylandSelections FSelections;
+    WaylandTextInput FTextInput;
 
     std::map<SurfaceId, Surface> FSurfaces;
     SurfaceId FNextId = 1;

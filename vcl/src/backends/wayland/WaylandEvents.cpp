@@ -180,6 +180,14 @@ void WaylandDisplay::Post(Event E)
     FQueue.push_back(std::move(E));
 }
 
+void WaylandDisplay::PostTo(wl_surface* Handle, Event E)
+{
+    const Surface* S = FindHandle(Handle);
+    if (!S) return;
+    E.Surface = S->Id;
+    Post(std::move(E));
+}
+
 void WaylandDisplay::ListenToSeat()
 {
     static const wl_keyboard_listener Keys{
