@@ -12,12 +12,12 @@ bool Contains(const std::vector<const TControl*>& List, const TControl* Object)
     return std::ranges::find(List, Object) != List.end();
 }
 
-void Collect(const TControl* Object, std::map<const TControl*, StateSet>& States,
-             std::map<const TControl*, TextState>& Texts)
+template <class TSnapshot> void Collect(const TControl* Object, TSnapshot& Into)
 {
-    States[Object] = StatesOf(Object);
-    if (const TEdit* Box = TextBoxOf(Object)) Texts[Object] = TextOf(*Box);
-    for (const TControl* Child : ChildrenOf(Object)) Collect(Child, States, Texts);
+    Into.Objects.push_back(Object);
+    Into.States[Object] = StatesOf(Object);
+    if (const TEdit* Box = TextBoxOf(Object)) Into.Texts[Object] = TextOf(*Box);
+    for (const TControl* Child : ChildrenOf(Object)) Collect(Child, Into);
 }
 
 // The changes that turn Before into After, as one removal and one insertion around what both
@@ -61,7 +61,7 @@ ChangeTracker::Snapshot ChangeTracker::Take()
     Snapshot Now;
     Now.Windows = ChildrenOf(nullptr);
     for (const TControl* Window : Now.Windows) {
-        Collect(Window, Now.States, Now.Texts);
+        Collect(Window, Now);
         const auto* Form = static_cast<const TForm*>(Window);
         if (!Form->Active()) continue;
         Now.ActiveWindow = Form;
@@ -88,7 +88,8 @@ std::vector<Change> ChangeTracker::Changes()
 // Every state but the focus and the active window's, which CompareFocus reports in order.
 void ChangeTracker::CompareStates(const Snapshot& Now, std::vector<Change>& Out) const
 {
-    for (const auto& [Object, States] : Now.States) {
+    for (const TControl* Object : Now.Objects) {
+        const StateSet& States = Now.States.at(Object);
         auto Before = FLast.States.find(Object);
         if (Before == FLast.States.end()) continue;
         for (std::size_t I = 0; I < static_cast<std::size_t>(State::Count); ++I) {
@@ -121,9 +122,12 @@ void ChangeTracker::CompareFocus(const Snapshot& Now, std::vector<Change>& Out) 
 
 void ChangeTracker::CompareTexts(const Snapshot& Now, std::vector<Change>& Out) const
 {
-    for (const auto& [Box, After] : Now.Texts)
-        if (auto Before = FLast.Texts.find(Box); Before != FLast.Texts.end())
-            CompareText(Box, Before->second, After, Out);
+    for (const TControl* Box : Now.Objects) {
+        auto After = Now.Texts.find(Box);
+        auto Before = FLast.Texts.find(Box);
+        if (After != Now.Texts.end() && Before != FLast.Texts.end())
+            CompareText(Box, Before->second, After->second, Out);
+    }
 }
 
 } // namespace vcl::a11y

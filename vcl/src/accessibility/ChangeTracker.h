@@ -52,6 +52,8 @@ private:
         std::vector<const TControl*> Windows;
         const TControl* ActiveWindow = nullptr;
         const TControl* Focus = nullptr;
+        // Every object in tree order, in which the changes of states and text are told.
+        std::vector<const TControl*> Objects;
         std::map<const TControl*, StateSet> States;
         std::map<const TControl*, TextState> Texts;
     };
