@@ -13,6 +13,8 @@
 
 namespace vcl {
 
+class FontRenderer;
+
 // The pen positions a drawing can show: characters whose advance lies wholly left of Left
 // or at or right of Right, each side widened by the font's cell height for glyphs that
 // overhang their advance, are not visited, and the walk ends past Right. Their advances
@@ -39,8 +41,9 @@ struct PenWindow
 // list for the same request that has it (see FallbackFonts), at the same em size; that list is
 // made when the first such character is met. Emoji come from a colour font where there is one,
 // scaled down from its bitmaps.
-// Glyphs are rendered in grey-scale with FreeType's normal hinting. The engine serves the
-// thread that paints; it is not for concurrent use.
+// Glyphs are rendered in grey-scale with FreeType's normal hinting (FontRenderer.h; on
+// Windows GDI renders them). The engine serves the thread that paints; it is not for
+// concurrent use.
 class FontEngine
 {
 public:
@@ -86,8 +89,7 @@ public:
 private:
     FontEngine();
 
-    struct Impl;
-    std::unique_ptr<Impl> FImpl;
+    std::unique_ptr<FontRenderer> FRenderer;
 };
 
 } // namespace vcl

@@ -1,0 +1,229 @@
+// Text through the system's own fonts on Windows: each glyph drawn by GDI (grey-scale
+// anti-aliased where the font has outlines, as a bitmap font is where it has none) into a
+// 32-bit DIB section, white on black, and read back as coverage.
+#include "graphics/FontEngine.h"
+#include "graphics/FontRenderer.h"
+#include "system/Utf8.h"
+
+// After the layer's headers: the system's define names (DEFAULT_CHARSET) that they declare.
+#include "backends/win32/Win32Api.h"
+#include "backends/win32/Win32Text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace vcl {
+namespace {
+
+constexpr int DefaultHeight = -11;
+
+// GDI takes heights as the layer does: negative the em size, positive the cell height.
+int GdiHeight(int Height)
+{
+    if (Height == 0) return DefaultHeight;
+    return std::clamp(Height, -FontEngine::MaxPixelSize, FontEngine::MaxPixelSize);
+}
+
+std::wstring Utf16OfCode(char32_t Code)
+{
+    std::string Utf8;
+    AppendUtf8(Utf8, Code);
+    return Utf16Of(Utf8);
+}
+
+struct GdiSize : FontSize
+{
+    std::uint32_t Id = 0;
+    HFONT Font = nullptr;
+};
+
+// A white-on-black drawing surface for one glyph at a time, grown as glyphs need.
+class GlyphSurface
+{
+public:
+    explicit GlyphSurface(HDC Context) : FContext(Context) {}
+    ~GlyphSurface()
+    {
+        if (FBitmap) DeleteObject(FBitmap);
+    }
+    GlyphSurface(const GlyphSurface&) = delete;
+    GlyphSurface& operator=(const GlyphSurface&) = delete;
+
+    // Cleared, at least Width x Height, selected into the context.
+    const std::uint32_t* Clear(int Width, int Height);
+    int Width() const { return FWidth; }
+
+private:
+    HDC FContext;
+    HBITMAP FBitmap = nullptr;
+    std::uint32_t* FBits = nullptr;
+    int FWidth = 0;
+    int FHeight = 0;
+};
+
+const std::uint32_t* GlyphSurface::Clear(int Width, int Height)
+{
+    if (Width > FWidth || Height > FHeight) {
+        FWidth = std::max(Width, FWidth);
+        FHeight = std::max(Height, FHeight);
+        BITMAPINFO Info{};
+        Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+        Info.bmiHeader.biWidth = FWidth;
+        Info.bmiHeader.biHeight = -FHeight;
+        Info.bmiHeader.biPlanes = 1;
+        Info.bmiHeader.biBitCount = 32;
+        Info.bmiHeader.biCompression = BI_RGB;
+        void* Bits = nullptr;
+        const HBITMAP Made = CreateDIBSection(FContext, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+        if (!Made) throw Exception("The text cannot be drawn: no memory for a glyph");
+        SelectObject(FContext, Made);
+        if (FBitmap) DeleteObject(FBitmap);
+        FBitmap = Made;
+        FBits = static_cast<std::uint32_t*>(Bits);
+    }
+    GdiFlush();
+    std::memset(FBits, 0, static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight) * 4);
+    return FBits;
+}
+
+// The coverage of the drawn pixels within Width x Height of Bits (Stride pixels a row),
+// placed for a pen at (PenX, Baseline).
+GlyphImage CoverageOf(const std::uint32_t* Bits, int Stride, int Width, int Height, int PenX, int Baseline)
+{
+    int Left = Width, Right = -1, Top = Height, Bottom = -1;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
+            if (Bits[Y * Stride + X] & 0xFF00) {
+                Left = std::min(Left, X);
+                Right = std::max(Right, X);
+                Top = std::min(Top, Y);
+                Bottom = std::max(Bottom, Y);
+            }
+    GlyphImage Glyph;
+    if (Right < 0) return Glyph;
+    Glyph.Left = Left - PenX;
+    Glyph.Top = Baseline - Top;
+    Glyph.Width = Right - Left + 1;
+    Glyph.Rows = Bottom - Top + 1;
+    Glyph.Coverage.resize(static_cast<std::size_t>(Glyph.Width) * static_cast<std::size_t>(Glyph.Rows));
+    for (int Y = 0; Y < Glyph.Rows; ++Y)
+        for (int X = 0; X < Glyph.Width; ++X)
+            Glyph.Coverage[static_cast<std::size_t>(Y * Glyph.Width + X)] =
+                static_cast<std::uint8_t>((Bits[(Top + Y) * Stride + Left + X] >> 8) & 0xFF);
+    return Glyph;
+}
+
+class GdiRenderer final : public FontRenderer
+{
+public:
+    GdiRenderer() : FContext(CreateCompatibleDC(nullptr)), FSurface(FContext)
+    {
+        if (!FContext) throw Exception("The font renderer cannot be started");
+        SetBkMode(FContext, TRANSPARENT);
+        SetTextColor(FContext, RGB(255, 255, 255));
+        SetTextAlign(FContext, TA_LEFT | TA_BASELINE);
+    }
+    ~GdiRenderer() override
+    {
+        for (auto& [Request, Size] : FSizes) DeleteObject(Size.Font);
+        DeleteDC(FContext);
+    }
+    GdiRenderer(const GdiRenderer&) = delete;
+    GdiRenderer& operator=(const GdiRenderer&) = delete;
+
+    FontSize& Resolve(const TFont& Font) override;
+    int Advance(FontSize& Size, char32_t Code) override;
+    const GlyphImage& Glyph(FontSize& Size, char32_t Code) override;
+    void RenderCommonGlyphs() override;
+    const GlyphCache& Glyphs() const override { return FCache; }
+
+private:
+    GdiSize MakeSize(const FontRequest& Request);
+    void Select(const GdiSize& Size) { SelectObject(FContext, Size.Font); }
+
+    HDC FContext;
+    GlyphSurface FSurface;
+    std::map<FontRequest, GdiSize> FSizes;
+    GlyphCache FCache{FontEngine::MaxCachedGlyphs, FontEngine::MaxCachedGlyphBytes};
+    std::uint32_t FNextId = 0;
+};
+
+GdiSize GdiRenderer::MakeSize(const FontRequest& Request)
+{
+    GdiSize Size;
+    Size.Id = FNextId++;
+    Size.Font =
+        CreateFontW(GdiHeight(Request.Height), 0, 0, 0, Request.Bold ? FW_BOLD : FW_NORMAL, Request.Italic,
+                    FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    ANTIALIASED_QUALITY, DEFAULT_PITCH, Utf16Of(Request.Name).c_str());
+    if (!Size.Font) throw Exception("The font \"" + Request.Name + "\" cannot be made");
+    Select(Size);
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(FContext, &Metrics);
+    Size.Ascent = Metrics.tmAscent;
+    Size.Descent = Metrics.tmDescent;
+    OUTLINETEXTMETRICW Outline{};
+    Outline.otmSize = sizeof Outline;
+    const int Below =
+        GetOutlineTextMetricsW(FContext, sizeof Outline, &Outline) ? -Outline.otmsUnderscorePosition : 1;
+    Size.Underline = std::min(std::max(Below, 1), std::max(Size.Descent - 1, 0));
+    return Size;
+}
+
+FontSize& GdiRenderer::Resolve(const TFont& Font)
+{
+    FontRequest Request = FontRequest::Of(Font);
+    auto Found = FSizes.find(Request);
+    if (Found == FSizes.end()) {
+        GdiSize Made = MakeSize(Request);
+        Found = FSizes.emplace(std::move(Request), std::move(Made)).first;
+    }
+    return Found->second;
+}
+
+int GdiRenderer::Advance(FontSize& Size, char32_t Code)
+{
+    if (const int* Known = Size.KnownAdvance(Code)) return *Known;
+    Select(static_cast<GdiSize&>(Size));
+    const std::wstring Units = Utf16OfCode(Code);
+    SIZE Extent{};
+    GetTextExtentPoint32W(FContext, Units.c_str(), static_cast<int>(Units.size()), &Extent);
+    Size.RememberAdvance(Code, Extent.cx);
+    return Extent.cx;
+}
+
+const GlyphImage& GdiRenderer::Glyph(FontSize& Size, char32_t Code)
+{
+    auto& Sized = static_cast<GdiSize&>(Size);
+    const GlyphCache::Key Key = GlyphCache::MakeKey(Sized.Id, static_cast<std::uint32_t>(Code));
+    if (const GlyphImage* Cached = FCache.Find(Key)) return *Cached;
+    const int Advanced = Advance(Size, Code);
+    // Room for glyphs that overhang their advance or the cell by up to a cell.
+    const int Margin = Sized.Ascent + Sized.Descent;
+    const int Width = Advanced + 2 * Margin;
+    const int Height = 3 * Margin;
+    const std::uint32_t* Bits = FSurface.Clear(Width, Height);
+    Select(Sized);
+    const std::wstring Units = Utf16OfCode(Code);
+    TextOutW(FContext, Margin, Margin + Sized.Ascent, Units.c_str(), static_cast<int>(Units.size()));
+    GdiFlush();
+    GlyphImage Made = CoverageOf(Bits, FSurface.Width(), Width, Height, Margin, Margin + Sized.Ascent);
+    Made.Advance = Advanced;
+    return FCache.Insert(Key, std::move(Made));
+}
+
+void GdiRenderer::RenderCommonGlyphs()
+{
+    for (auto& [Request, Sized] : FSizes)
+        for (char32_t Code = U' '; Code < U'\x7F'; ++Code) Glyph(Sized, Code);
+}
+
+} // namespace
+
+std::unique_ptr<FontRenderer> MakeFontRenderer()
+{
+    return std::make_unique<GdiRenderer>();
+}
+
+} // namespace vcl

@@ -1,0 +1,84 @@
+// The real display on Windows: one window per surface, all owned by the application's own
+// window, which carries the program's title and its button on the task bar. Dialogs are
+// modal by disabling every other window of the program while they are shown. Pixels go to
+// the screen with SetDIBitsToDevice; keys come as virtual key codes, which are the layer's
+// own, with the characters TranslateMessage makes of them.
+#pragma once
+
+#include "backends/Display.h"
+#include "backends/win32/Win32Api.h"
+
+#include <deque>
+#include <map>
+
+namespace vcl {
+
+class Win32Display final : public Display
+{
+public:
+    Win32Display();
+    ~Win32Display() override;
+    Win32Display(const Win32Display&) = delete;
+    Win32Display& operator=(const Win32Display&) = delete;
+
+    SurfaceId CreateSurface(const SurfaceSpec& Look) override;
+    void DestroySurface(SurfaceId Surface) override;
+    void ShowSurface(SurfaceId Surface) override;
+    void HideSurface(SurfaceId Surface) override;
+    void SetCaption(SurfaceId Surface, const std::string& Caption) override;
+    void ActivateSurface(SurfaceId Surface) override;
+    void Present(SurfaceId Surface, const PixelBuffer& Pixels, const TRect& Area) override;
+    TPoint ClientToScreen(SurfaceId Surface, TPoint Point) override;
+    void GrabInput(SurfaceId Surface) override;
+    void ReleaseInput(SurfaceId Surface) override;
+
+    std::optional<Event> NextEvent(std::optional<std::chrono::milliseconds> Timeout) override;
+    std::chrono::steady_clock::time_point Now() const override;
+
+    void SetClipboardText(const std::string& Text) override;
+    std::optional<std::string> ClipboardText() override;
+    void Beep() override;
+
+    void SetTextInputCaret(SurfaceId Surface, const TRect& Caret) override;
+    void SetInputMethodWanted(SurfaceId Surface, bool On) override;
+
+    TSize ScreenSize() const override;
+    int PixelsPerInch() const override;
+
+    // The window procedure's part: what a message to one of the surfaces' windows means.
+    LRESULT Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+private:
+    struct Surface
+    {
+        HWND Window = nullptr;
+        bool Dialog = false;
+        bool Popup = false;
+        bool Shown = false;
+        std::size_t ShownOrder = 0;
+    };
+
+    SurfaceId IdOf(HWND Window) const;
+    HWND WindowOf(SurfaceId Id) const;
+    void Push(Event E);
+    void PumpMessages();
+    void ApplyModality();
+    void ShowOwnerWindow();
+    // The key event WM_KEYDOWN or WM_SYSKEYDOWN makes, with the characters that
+    // TranslateMessage has queued behind it.
+    Event KeyEvent(SurfaceId Id, HWND Window, WPARAM Key);
+    Event MouseEvent(SurfaceId Id, Event::Kind Type, int Button, int Clicks, WPARAM WParam, LPARAM LParam);
+    LRESULT HandleInputMethod(SurfaceId Id, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+    HINSTANCE FInstance = nullptr;
+    HWND FOwner = nullptr; // the application's window
+    std::map<SurfaceId, Surface> FSurfaces;
+    SurfaceId FNextId = 1;
+    std::size_t FShownCount = 0;
+    SurfaceId FGrab = NoSurface;
+    std::deque<Event> FEvents;
+    bool FInputMethodWanted = false;
+    BOOL FUserOpen = FALSE;
+};
+
+} // namespace vcl
