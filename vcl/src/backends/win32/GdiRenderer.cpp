@@ -32,11 +32,41 @@ std::wstring Utf16OfCode(char32_t Code)
     return Utf16Of(Utf8);
 }
 
+// A font at a size, and the outline font that draws what it cannot: a bitmap font (the
+// classic "MS Sans Serif") has a few sizes and only its code page's characters.
 struct GdiSize : FontSize
 {
     std::uint32_t Id = 0;
     HFONT Font = nullptr;
+    HFONT Fallback = nullptr;
+    std::uint32_t FirstAbsent = 0; // the first code the font has no glyph for, 0: any may be absent
 };
+
+HFONT MakeFont(const FontRequest& Request, const std::wstring& Name, BYTE Precision)
+{
+    return CreateFontW(GdiHeight(Request.Height), 0, 0, 0, Request.Bold ? FW_BOLD : FW_NORMAL, Request.Italic,
+                       FALSE, FALSE, DEFAULT_CHARSET, Precision, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                       DEFAULT_PITCH, Name.c_str());
+}
+
+// Whether the font selected into Context has the size asked for, within a pixel.
+bool HasHeight(HDC Context, int Height)
+{
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(Context, &Metrics);
+    const int Got = Height < 0 ? Metrics.tmHeight - Metrics.tmInternalLeading : Metrics.tmHeight;
+    return std::abs(Got - std::abs(Height)) <= 1;
+}
+
+// Whether the font selected into Context draws Units with glyphs of its own.
+bool HasGlyphs(HDC Context, const std::wstring& Units)
+{
+    std::wstring Indices(Units.size(), L'\0');
+    if (GetGlyphIndicesW(Context, Units.c_str(), static_cast<int>(Units.size()),
+                         reinterpret_cast<WORD*>(Indices.data()), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return false;
+    return Indices.find(static_cast<wchar_t>(0xFFFF)) == std::wstring::npos;
+}
 
 // A white-on-black drawing surface for one glyph at a time, grown as glyphs need.
 class GlyphSurface
@@ -126,7 +156,10 @@ public:
     }
     ~GdiRenderer() override
     {
-        for (auto& [Request, Size] : FSizes) DeleteObject(Size.Font);
+        for (auto& [Request, Size] : FSizes) {
+            DeleteObject(Size.Font);
+            DeleteObject(Size.Fallback);
+        }
         DeleteDC(FContext);
     }
     GdiRenderer(const GdiRenderer&) = delete;
@@ -140,7 +173,8 @@ public:
 
 private:
     GdiSize MakeSize(const FontRequest& Request);
-    void Select(const GdiSize& Size) { SelectObject(FContext, Size.Font); }
+    // Selects the font that draws Units: Size's own, or its fallback.
+    void SelectFor(const GdiSize& Size, char32_t Code, const std::wstring& Units);
 
     HDC FContext;
     GlyphSurface FSurface;
@@ -153,22 +187,42 @@ GdiSize GdiRenderer::MakeSize(const FontRequest& Request)
 {
     GdiSize Size;
     Size.Id = FNextId++;
-    Size.Font =
-        CreateFontW(GdiHeight(Request.Height), 0, 0, 0, Request.Bold ? FW_BOLD : FW_NORMAL, Request.Italic,
-                    FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    ANTIALIASED_QUALITY, DEFAULT_PITCH, Utf16Of(Request.Name).c_str());
-    if (!Size.Font) throw Exception("The font \"" + Request.Name + "\" cannot be made");
-    Select(Size);
+    const std::wstring Name = Utf16Of(Request.Name);
+    const int Height = GdiHeight(Request.Height);
+    Size.Font = MakeFont(Request, Name, OUT_DEFAULT_PRECIS);
+    Size.Fallback = MakeFont(Request, L"Microsoft Sans Serif", OUT_OUTLINE_PRECIS);
+    if (!Size.Font || !Size.Fallback) throw Exception("The font \"" + Request.Name + "\" cannot be made");
+    SelectObject(FContext, Size.Font);
+    if (!HasHeight(FContext, Height)) {
+        // A bitmap font without this size: its outline namesake, else the system's.
+        DeleteObject(Size.Font);
+        Size.Font = MakeFont(Request, Name, OUT_OUTLINE_PRECIS);
+        SelectObject(FContext, Size.Font);
+        if (!HasHeight(FContext, Height)) {
+            DeleteObject(Size.Font);
+            Size.Font = MakeFont(Request, L"Microsoft Sans Serif", OUT_OUTLINE_PRECIS);
+            SelectObject(FContext, Size.Font);
+        }
+    }
     TEXTMETRICW Metrics{};
     GetTextMetricsW(FContext, &Metrics);
     Size.Ascent = Metrics.tmAscent;
     Size.Descent = Metrics.tmDescent;
+    if (!(Metrics.tmPitchAndFamily & TMPF_VECTOR))
+        Size.FirstAbsent = static_cast<std::uint32_t>(Metrics.tmLastChar) + 1;
     OUTLINETEXTMETRICW Outline{};
     Outline.otmSize = sizeof Outline;
     const int Below =
         GetOutlineTextMetricsW(FContext, sizeof Outline, &Outline) ? -Outline.otmsUnderscorePosition : 1;
     Size.Underline = std::min(std::max(Below, 1), std::max(Size.Descent - 1, 0));
     return Size;
+}
+
+void GdiRenderer::SelectFor(const GdiSize& Size, char32_t Code, const std::wstring& Units)
+{
+    SelectObject(FContext, Size.Font);
+    const bool Absent = Size.FirstAbsent ? Code >= Size.FirstAbsent : !HasGlyphs(FContext, Units);
+    if (Absent) SelectObject(FContext, Size.Fallback);
 }
 
 FontSize& GdiRenderer::Resolve(const TFont& Font)
@@ -185,8 +239,8 @@ FontSize& GdiRenderer::Resolve(const TFont& Font)
 int GdiRenderer::Advance(FontSize& Size, char32_t Code)
 {
     if (const int* Known = Size.KnownAdvance(Code)) return *Known;
-    Select(static_cast<GdiSize&>(Size));
     const std::wstring Units = Utf16OfCode(Code);
+    SelectFor(static_cast<GdiSize&>(Size), Code, Units);
     SIZE Extent{};
     GetTextExtentPoint32W(FContext, Units.c_str(), static_cast<int>(Units.size()), &Extent);
     Size.RememberAdvance(Code, Extent.cx);
@@ -204,8 +258,8 @@ const GlyphImage& GdiRenderer::Glyph(FontSize& Size, char32_t Code)
     const int Width = Advanced + 2 * Margin;
     const int Height = 3 * Margin;
     const std::uint32_t* Bits = FSurface.Clear(Width, Height);
-    Select(Sized);
     const std::wstring Units = Utf16OfCode(Code);
+    SelectFor(Sized, Code, Units);
     TextOutW(FContext, Margin, Margin + Sized.Ascent, Units.c_str(), static_cast<int>(Units.size()));
     GdiFlush();
     GlyphImage Made = CoverageOf(Bits, FSurface.Width(), Width, Height, Margin, Margin + Sized.Ascent);
