@@ -136,6 +136,10 @@ public:
     // Turns the user's input method on for the surface while a box that asks for one has the
     // focus (On), or puts it back as the user had it (not On).
     virtual void SetInputMethodWanted(SurfaceId, bool) {}
+    // The input method the box asks for by name (a layout's ImeName), said before it is
+    // wanted: a display that has one of that name installed activates that one instead of
+    // the user's own. Displays that cannot choose ignore it.
+    virtual void SetInputMethodName(SurfaceId, const std::string&) {}
 
     virtual TSize ScreenSize() const = 0;
     virtual int PixelsPerInch() const = 0;

@@ -41,6 +41,7 @@ public:
 
     void SetTextInputCaret(SurfaceId Surface, const TRect& Caret) override;
     void SetInputMethodWanted(SurfaceId Surface, bool On) override;
+    void SetInputMethodName(SurfaceId Surface, const std::string& Name) override;
 
     TSize ScreenSize() const override;
     int PixelsPerInch() const override;
@@ -79,6 +80,8 @@ private:
     std::deque<Event> FEvents;
     bool FInputMethodWanted = false;
     BOOL FUserOpen = FALSE;
+    std::string FWantedName;
+    HKL FUserLayout = nullptr; // the layout the user had before a named input method came
 };
 
 } // namespace vcl

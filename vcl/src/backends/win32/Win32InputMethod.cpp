@@ -5,6 +5,9 @@
 
 #include <imm.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace vcl {
 namespace {
 
@@ -15,6 +18,21 @@ std::string ResultString(HIMC Context)
     std::wstring Result(static_cast<std::size_t>(Bytes) / sizeof(wchar_t), L'\0');
     ImmGetCompositionStringW(Context, GCS_RESULTSTR, Result.data(), static_cast<DWORD>(Bytes));
     return Utf8Of(Result);
+}
+
+// The installed input method whose description is Name, if there is one.
+HKL InstalledInputMethod(const std::string& Name)
+{
+    const int Count = GetKeyboardLayoutList(0, nullptr);
+    std::vector<HKL> Layouts(static_cast<std::size_t>(std::max(Count, 0)));
+    GetKeyboardLayoutList(Count, Layouts.data());
+    for (const HKL Layout : Layouts) {
+        if (!ImmIsIME(Layout)) continue;
+        wchar_t Description[256] = {};
+        ImmGetDescriptionW(Layout, Description, 255);
+        if (Utf8Of(Description) == Name) return Layout;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -49,17 +67,30 @@ void Win32Display::SetTextInputCaret(SurfaceId Id, const TRect& Caret)
     ImmReleaseContext(Window, Context);
 }
 
-// While a box that asks for the input method has the focus, the user's input method is
-// open; afterwards it is as the user had it.
+void Win32Display::SetInputMethodName(SurfaceId, const std::string& Name)
+{
+    FWantedName = Name;
+}
+
+// While a box that asks for an input method has the focus, the one of its name is active if
+// it is installed, and the input method is open; afterwards all is as the user had it.
 void Win32Display::SetInputMethodWanted(SurfaceId Id, bool On)
 {
+    if (On && !FInputMethodWanted) {
+        if (const HKL Named = InstalledInputMethod(FWantedName))
+            FUserLayout = ActivateKeyboardLayout(Named, 0);
+    } else if (!On && FUserLayout) {
+        ActivateKeyboardLayout(FUserLayout, 0);
+        FUserLayout = nullptr;
+    }
     const HWND Window = WindowOf(Id);
     const HIMC Context = Window ? ImmGetContext(Window) : nullptr;
-    if (!Context) return;
-    if (On && !FInputMethodWanted) FUserOpen = ImmGetOpenStatus(Context);
-    ImmSetOpenStatus(Context, On ? TRUE : FUserOpen);
+    if (Context) {
+        if (On && !FInputMethodWanted) FUserOpen = ImmGetOpenStatus(Context);
+        ImmSetOpenStatus(Context, On ? TRUE : FUserOpen);
+        ImmReleaseContext(Window, Context);
+    }
     FInputMethodWanted = On;
-    ImmReleaseContext(Window, Context);
 }
 
 } // namespace vcl

@@ -68,6 +68,11 @@ Event Win32Display::MouseEvent(SurfaceId Id, Event::Kind Type, int Button, int C
 
 LRESULT Win32Display::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
 {
+    if (Window == FOwner && Message == WM_CLOSE) {
+        // Closing the task-bar button closes the first form, the main window.
+        if (!FSurfaces.empty()) Push({.Type = Event::Kind::Close, .Surface = FSurfaces.begin()->first});
+        return 0;
+    }
     const SurfaceId Id = IdOf(Window);
     if (Id == NoSurface) return DefWindowProcW(Window, Message, WParam, LParam);
     const bool Pressed = FGrab == NoSurface;
