@@ -3,6 +3,7 @@
 //                                       every STATE: shown, hidden (or gone), enabled,
 //                                       disabled, active, caption, dialogframe, sizeable,
 //                                       systemmenu, minimizebox, maximizebox, or not-STATE
+//   wininspect await-menu STATE...      the same for a pop-up menu (shown or hidden)
 //   wininspect owner CAPTION            the caption of the window that owns it
 //   wininspect clipboard                the clipboard's text
 // await gives up after 30 seconds with exit code 1 and the list of windows it saw.
@@ -49,26 +50,47 @@ std::wstring CaptionOf(HWND Window)
     return Text;
 }
 
-// The layer's form windows: those of its form class, shown or not.
-std::vector<HWND> FormWindows()
+constexpr const wchar_t* FormClass = L"VclForm";
+constexpr const wchar_t* PopupClass = L"VclPopup";
+
+struct Search
 {
+    const wchar_t* Class;
     std::vector<HWND> Windows;
+};
+
+// The layer's windows of Class, shown or not.
+std::vector<HWND> WindowsOf(const wchar_t* Class)
+{
+    Search Found{Class, {}};
     EnumWindows(
         [](HWND Window, LPARAM Into) -> BOOL {
-            wchar_t Class[64] = {};
-            GetClassNameW(Window, Class, 64);
-            if (std::wcscmp(Class, L"VclForm") == 0)
-                reinterpret_cast<std::vector<HWND>*>(Into)->push_back(Window);
+            auto& S = *reinterpret_cast<Search*>(Into);
+            wchar_t Name[64] = {};
+            GetClassNameW(Window, Name, 64);
+            if (std::wcscmp(Name, S.Class) == 0) S.Windows.push_back(Window);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&Windows));
-    return Windows;
+        reinterpret_cast<LPARAM>(&Found));
+    return Found.Windows;
+}
+
+std::vector<HWND> FormWindows()
+{
+    return WindowsOf(FormClass);
 }
 
 HWND Shown(const std::wstring& Caption)
 {
     for (HWND Window : FormWindows())
         if (IsWindowVisible(Window) && CaptionOf(Window) == Caption) return Window;
+    return nullptr;
+}
+
+HWND ShownMenu()
+{
+    for (HWND Window : WindowsOf(PopupClass))
+        if (IsWindowVisible(Window)) return Window;
     return nullptr;
 }
 
@@ -110,13 +132,13 @@ void ListWindows()
                     IsWindowEnabled(Window) ? "enabled" : "disabled");
 }
 
-int Await(const std::wstring& Caption, int Count, char** States)
+// Find gives the window awaited, or none.
+template <class Finder> int Await(Finder Find, const std::string& What, int Count, char** States)
 {
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!InEvery(Shown(Caption), Count, States)) {
+    while (!InEvery(Find(), Count, States)) {
         if (std::chrono::steady_clock::now() > Deadline) {
-            std::printf("wininspect: \"%s\" never was as asked; the form windows:\n",
-                        Narrow(Caption).c_str());
+            std::printf("wininspect: %s never was as asked; the form windows:\n", What.c_str());
             ListWindows();
             return 1;
         }
@@ -149,9 +171,15 @@ int Clipboard()
 int main(int argc, char** argv)
 {
     const std::string Command = argc > 1 ? argv[1] : "";
-    if (Command == "await" && argc >= 3) return Await(Wide(argv[2]), argc - 3, argv + 3);
+    if (Command == "await" && argc >= 3) {
+        const std::wstring Caption = Wide(argv[2]);
+        return Await([&] { return Shown(Caption); }, '"' + std::string(argv[2]) + '"', argc - 3, argv + 3);
+    }
+    if (Command == "await-menu") return Await(ShownMenu, "the pop-up menu", argc - 2, argv + 2);
     if (Command == "owner" && argc == 3) return Owner(Wide(argv[2]));
     if (Command == "clipboard" && argc == 2) return Clipboard();
-    std::fprintf(stderr, "usage: wininspect await CAPTION STATE... | owner CAPTION | clipboard\n");
+    std::fprintf(
+        stderr,
+        "usage: wininspect await CAPTION STATE... | await-menu STATE... | owner CAPTION | clipboard\n");
     return 2;
 }
