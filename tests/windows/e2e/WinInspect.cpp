@@ -6,10 +6,15 @@
 //   wininspect await-menu STATE...      the same for a pop-up menu (shown or hidden)
 //   wininspect owner CAPTION            the caption of the window that owns it
 //   wininspect clipboard                the clipboard's text
+//   wininspect pixels CAPTION FILE      the client area of the shown form window of that
+//                                       caption, once it has drawn and holds still, written
+//                                       as 32-bit pixels to FILE
 // await gives up after 30 seconds with exit code 1 and the list of windows it saw.
 #include "backends/win32/Win32Api.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -166,6 +171,60 @@ int Clipboard()
     return Text ? 0 : 1;
 }
 
+// The client area's pixels as the screen shows them.
+std::vector<std::uint32_t> ClientPixels(HWND Window)
+{
+    RECT Client{};
+    GetClientRect(Window, &Client);
+    const int Width = Client.right, Height = Client.bottom;
+    std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
+    if (Pixels.empty()) return Pixels;
+    const HDC Screen = GetDC(Window);
+    const HDC Memory = CreateCompatibleDC(Screen);
+    const HBITMAP Bitmap = CreateCompatibleBitmap(Screen, Width, Height);
+    const HGDIOBJ Old = SelectObject(Memory, Bitmap);
+    BitBlt(Memory, 0, 0, Width, Height, Screen, 0, 0, SRCCOPY);
+    SelectObject(Memory, Old);
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height;
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(Memory, Bitmap, 0, static_cast<UINT>(Height), Pixels.data(), &Info, DIB_RGB_COLORS);
+    DeleteObject(Bitmap);
+    DeleteDC(Memory);
+    ReleaseDC(Window, Screen);
+    for (std::uint32_t& Pixel : Pixels) Pixel &= 0xFFFFFF;
+    return Pixels;
+}
+
+bool Drawn(const std::vector<std::uint32_t>& Pixels)
+{
+    return !Pixels.empty() &&
+           std::any_of(Pixels.begin(), Pixels.end(), [&](std::uint32_t P) { return P != Pixels[0]; });
+}
+
+int SavePixels(const std::wstring& Caption, const char* Path)
+{
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<std::uint32_t> Last;
+    for (;;) {
+        const HWND Window = Shown(Caption);
+        std::vector<std::uint32_t> Now = Window ? ClientPixels(Window) : std::vector<std::uint32_t>{};
+        if (Drawn(Now) && Now == Last) {
+            FILE* Out = std::fopen(Path, "wb");
+            if (!Out) return 1;
+            std::fwrite(Now.data(), sizeof Now[0], Now.size(), Out);
+            return std::fclose(Out) == 0 ? 0 : 1;
+        }
+        if (std::chrono::steady_clock::now() > Deadline) return 1;
+        Last = std::move(Now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,8 +237,10 @@ int main(int argc, char** argv)
     if (Command == "await-menu") return Await(ShownMenu, "the pop-up menu", argc - 2, argv + 2);
     if (Command == "owner" && argc == 3) return Owner(Wide(argv[2]));
     if (Command == "clipboard" && argc == 2) return Clipboard();
+    if (Command == "pixels" && argc == 4) return SavePixels(Wide(argv[2]), argv[3]);
     std::fprintf(
         stderr,
-        "usage: wininspect await CAPTION STATE... | await-menu STATE... | owner CAPTION | clipboard\n");
+        "usage: wininspect await CAPTION STATE... | await-menu STATE... | owner CAPTION | clipboard | "
+        "pixels CAPTION FILE\n");
     return 2;
 }
