@@ -11,6 +11,7 @@
 //                                       as 32-bit pixels to FILE
 // await gives up after 30 seconds with exit code 1 and the list of windows it saw.
 #include "backends/win32/Win32Api.h"
+#include "backends/win32/Win32Dib.h"
 
 #include <algorithm>
 #include <chrono>
@@ -185,13 +186,7 @@ std::vector<std::uint32_t> ClientPixels(HWND Window)
     const HGDIOBJ Old = SelectObject(Memory, Bitmap);
     BitBlt(Memory, 0, 0, Width, Height, Screen, 0, 0, SRCCOPY);
     SelectObject(Memory, Old);
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-    Info.bmiHeader.biWidth = Width;
-    Info.bmiHeader.biHeight = -Height;
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO Info = vcl::TopDownDib(Width, Height);
     GetDIBits(Memory, Bitmap, 0, static_cast<UINT>(Height), Pixels.data(), &Info, DIB_RGB_COLORS);
     DeleteObject(Bitmap);
     DeleteDC(Memory);

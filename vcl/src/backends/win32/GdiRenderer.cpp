@@ -7,6 +7,7 @@
 
 // After the layer's headers: the system's define names (DEFAULT_CHARSET) that they declare.
 #include "backends/win32/Win32Api.h"
+#include "backends/win32/Win32Dib.h"
 #include "backends/win32/Win32Text.h"
 
 #include <algorithm>
@@ -97,13 +98,7 @@ const std::uint32_t* GlyphSurface::Clear(int Width, int Height)
     if (Width > FWidth || Height > FHeight) {
         FWidth = std::max(Width, FWidth);
         FHeight = std::max(Height, FHeight);
-        BITMAPINFO Info{};
-        Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-        Info.bmiHeader.biWidth = FWidth;
-        Info.bmiHeader.biHeight = -FHeight;
-        Info.bmiHeader.biPlanes = 1;
-        Info.bmiHeader.biBitCount = 32;
-        Info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO Info = TopDownDib(FWidth, FHeight);
         void* Bits = nullptr;
         const HBITMAP Made = CreateDIBSection(FContext, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
         if (!Made) throw Exception("The text cannot be drawn: no memory for a glyph");

@@ -1,5 +1,6 @@
 #include "backends/win32/Win32Display.h"
 
+#include "backends/win32/Win32Dib.h"
 #include "backends/win32/Win32Styles.h"
 #include "backends/win32/Win32Text.h"
 #include "vcl/System.h"
@@ -176,13 +177,7 @@ void Win32Display::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect&
                         std::min(Area.Bottom, Pixels.Height)};
     if (!Window || Clipped.Width() <= 0 || Clipped.Height() <= 0) return;
     // The rows of Area, as a top-down DIB of the buffer's width.
-    BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-    Info.bmiHeader.biWidth = Pixels.Width;
-    Info.bmiHeader.biHeight = -Clipped.Height();
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO Info = TopDownDib(Pixels.Width, Clipped.Height());
     const HDC Context = GetDC(Window);
     SetDIBitsToDevice(Context, Clipped.Left, Clipped.Top, static_cast<DWORD>(Clipped.Width()),
                       static_cast<DWORD>(Clipped.Height()), Clipped.Left, 0, 0,
