@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace vcl {
 namespace {
@@ -41,6 +43,11 @@ struct GdiSize : FontSize
     HFONT Font = nullptr;
     HFONT Fallback = nullptr;
     std::uint32_t FirstAbsent = 0; // the first code the font has no glyph for, 0: any may be absent
+    FontRequest Request;
+    // Further fonts at this size, each found for a character that neither font above has,
+    // and which of them draws each such character (nullptr: none does).
+    std::vector<HFONT> Others;
+    std::unordered_map<char32_t, HFONT> OtherFor;
 };
 
 HFONT MakeFont(const FontRequest& Request, const std::wstring& Name, BYTE Precision)
@@ -57,6 +64,36 @@ bool HasHeight(HDC Context, int Height)
     GetTextMetricsW(Context, &Metrics);
     const int Got = Height < 0 ? Metrics.tmHeight - Metrics.tmInternalLeading : Metrics.tmHeight;
     return std::abs(Got - std::abs(Height)) <= 1;
+}
+
+// The outline font families the system has, in its order.
+std::vector<std::wstring> FamilyNames(HDC Context)
+{
+    std::vector<std::wstring> Names;
+    LOGFONTW Any{};
+    Any.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(
+        Context, &Any,
+        [](const LOGFONTW* Font, const TEXTMETRICW*, DWORD Type, LPARAM Into) -> int {
+            auto& List = *reinterpret_cast<std::vector<std::wstring>*>(Into);
+            const std::wstring Name = Font->lfFaceName;
+            const bool Outline = (Type & TRUETYPE_FONTTYPE) != 0;
+            if (Outline && !Name.empty() && Name[0] != L'@' &&
+                std::find(List.begin(), List.end(), Name) == List.end())
+                List.push_back(Name);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&Names), 0);
+    return Names;
+}
+
+// Whether the font selected into Context came near the size asked for: not a font of fixed
+// bitmaps far larger (colour emoji), whose glyphs would overflow every line.
+bool ScalesTo(HDC Context, int Height)
+{
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(Context, &Metrics);
+    return Metrics.tmHeight <= 3 * std::abs(Height);
 }
 
 // Whether the font selected into Context draws Units with glyphs of its own.
@@ -154,6 +191,7 @@ public:
         for (auto& [Request, Size] : FSizes) {
             DeleteObject(Size.Font);
             DeleteObject(Size.Fallback);
+            for (const HFONT Other : Size.Others) DeleteObject(Other);
         }
         DeleteDC(FContext);
     }
@@ -169,19 +207,23 @@ public:
 private:
     GdiSize MakeSize(const FontRequest& Request);
     // Selects the font that draws Units: Size's own, or its fallback.
-    void SelectFor(const GdiSize& Size, char32_t Code, const std::wstring& Units);
+    void SelectFor(GdiSize& Size, char32_t Code, const std::wstring& Units);
+    // A font of the system's families at Size's size that has Units; nullptr if none has.
+    HFONT OtherFontFor(GdiSize& Size, const std::wstring& Units);
 
     HDC FContext;
     GlyphSurface FSurface;
     std::map<FontRequest, GdiSize> FSizes;
     GlyphCache FCache{FontEngine::MaxCachedGlyphs, FontEngine::MaxCachedGlyphBytes};
     std::uint32_t FNextId = 0;
+    std::vector<std::wstring> FFamilies; // listed when first needed
 };
 
 GdiSize GdiRenderer::MakeSize(const FontRequest& Request)
 {
     GdiSize Size;
     Size.Id = FNextId++;
+    Size.Request = Request;
     const std::wstring Name = Utf16Of(Request.Name);
     const int Height = GdiHeight(Request.Height);
     Size.Font = MakeFont(Request, Name, OUT_DEFAULT_PRECIS);
@@ -213,11 +255,40 @@ GdiSize GdiRenderer::MakeSize(const FontRequest& Request)
     return Size;
 }
 
-void GdiRenderer::SelectFor(const GdiSize& Size, char32_t Code, const std::wstring& Units)
+// A character the font lacks is drawn by the outline fallback, else by the first of the
+// system's families that has it at this size (GDI's font linking is not everywhere, and
+// Wine's does not reach these).
+void GdiRenderer::SelectFor(GdiSize& Size, char32_t Code, const std::wstring& Units)
 {
     SelectObject(FContext, Size.Font);
     const bool Absent = Size.FirstAbsent ? Code >= Size.FirstAbsent : !HasGlyphs(FContext, Units);
-    if (Absent) SelectObject(FContext, Size.Fallback);
+    if (!Absent) return;
+    SelectObject(FContext, Size.Fallback);
+    if (HasGlyphs(FContext, Units)) return;
+    auto [Known, Unseen] = Size.OtherFor.try_emplace(Code, nullptr);
+    if (Unseen) Known->second = OtherFontFor(Size, Units);
+    SelectObject(FContext, Known->second ? Known->second : Size.Fallback);
+}
+
+HFONT GdiRenderer::OtherFontFor(GdiSize& Size, const std::wstring& Units)
+{
+    for (const HFONT Other : Size.Others) {
+        SelectObject(FContext, Other);
+        if (HasGlyphs(FContext, Units)) return Other;
+    }
+    if (FFamilies.empty()) FFamilies = FamilyNames(FContext);
+    for (const std::wstring& Family : FFamilies) {
+        const HFONT Candidate = MakeFont(Size.Request, Family, OUT_OUTLINE_PRECIS);
+        if (!Candidate) continue;
+        SelectObject(FContext, Candidate);
+        if (ScalesTo(FContext, GdiHeight(Size.Request.Height)) && HasGlyphs(FContext, Units)) {
+            Size.Others.push_back(Candidate);
+            return Candidate;
+        }
+        SelectObject(FContext, Size.Font);
+        DeleteObject(Candidate);
+    }
+    return nullptr;
 }
 
 FontSize& GdiRenderer::Resolve(const TFont& Font)
