@@ -113,7 +113,10 @@ TEST(Composition, ImeNameSwitchesTheInputMethodOnWhileTheBoxHasTheFocus)
     test::UserSession Session;
     vcl::HeadlessDisplay& Display = Session.Display();
     Session.Do({"Alt+R"});
-    Session.Then([&] { EXPECT_TRUE(Display.InputMethodWanted) << "the layout names one"; });
+    Session.Then([&] {
+        EXPECT_TRUE(Display.InputMethodWanted) << "the layout names one";
+        EXPECT_EQ(Display.InputMethodName, "Microsoft IME 2003") << "and the display is told which";
+    });
     Session.Do({"Tab"});
     Session.Then([&] {
         EXPECT_FALSE(Display.InputMethodWanted) << "put back as the focus leaves";

@@ -1,7 +1,12 @@
 // The few names of the classic entry point and its virtual key codes.
 #pragma once
 
+// The entry point's calling convention: the system's (stdcall) on 32-bit Windows.
+#if defined(_WIN32) && !defined(_WIN64)
+#define WINAPI __stdcall
+#else
 #define WINAPI
+#endif
 
 using HINSTANCE = struct HINSTANCE__*;
 using LPSTR = char*;
@@ -32,4 +37,4 @@ constexpr WORD VK_F10 = 0x79;
 
 // The program's entry point, which the platform's start-up calls; its result is the
 // process's exit code.
-int WINAPI WinMain(HINSTANCE Instance, HINSTANCE PrevInstance, LPSTR CmdLine, int CmdShow);
+extern "C" int WINAPI WinMain(HINSTANCE Instance, HINSTANCE PrevInstance, LPSTR CmdLine, int CmdShow);

@@ -141,6 +141,10 @@ public:
     // Turns the user's input method on for the surface while a box that asks for one has the
     // focus (On), or puts it back as the user had it (not On).
     virtual void SetInputMethodWanted(SurfaceId, bool) {}
+    // The input method the box asks for by name (a layout's ImeName), said before it is
+    // wanted: a display that has one of that name installed activates that one instead of
+    // the user's own. Displays that cannot choose ignore it.
+    virtual void SetInputMethodName(SurfaceId, const std::string&) {}
 
     // Another descriptor the loop's wait serves beside the display's own connection, such as
     // a bus: when Fd has something to read, NextEvent calls Ready and returns without an

@@ -1,5 +1,7 @@
 #include "classes/Resources.h"
 
+#include "classes/ExecutableResources.h"
+
 #include "vcl/System.h"
 
 #include <map>
@@ -18,12 +20,19 @@ std::map<std::string, std::span<const std::uint8_t>>& Table()
 std::span<const std::uint8_t> FindResource(const std::string& Name)
 {
     auto Found = Table().find(Name);
-    if (Found == Table().end()) throw EResNotFound("Resource " + Name + " not found");
-    return Found->second;
+    if (Found != Table().end()) return Found->second;
+    if (const auto Carried = ExecutableResource(Name)) return *Carried;
+    throw EResNotFound("Resource " + Name + " not found");
 }
 
-void RegisterResource(const std::string& Name, std::span<const std::uint8_t> Data) { Table()[Name] = Data; }
+void RegisterResource(const std::string& Name, std::span<const std::uint8_t> Data)
+{
+    Table()[Name] = Data;
+}
 
-void UnregisterResource(const std::string& Name) { Table().erase(Name); }
+void UnregisterResource(const std::string& Name)
+{
+    Table().erase(Name);
+}
 
 } // namespace vcl

@@ -373,8 +373,9 @@ namespace {
 void WantInputMethod(const TEdit& Box, bool On)
 {
     const TForm* Form = Box.ParentForm();
-    if (Form && Form->Window() && !Box.ImeName.empty())
-        Application->Display().SetInputMethodWanted(Form->Window()->Surface, On);
+    if (!Form || !Form->Window() || Box.ImeName.empty()) return;
+    if (On) Application->Display().SetInputMethodName(Form->Window()->Surface, Box.ImeName);
+    Application->Display().SetInputMethodWanted(Form->Window()->Surface, On);
 }
 } // namespace
 

@@ -13,7 +13,7 @@ TApplication* Application = nullptr;
 TApplication::TApplication(std::unique_ptr<vcl::Display> Display, const AnsiString& ExeName)
     : TComponent(nullptr), FDisplay(std::move(Display)), FExeName(ExeName)
 {
-    AnsiString Base = ExeName.substr(ExeName.find_last_of('/') + 1);
+    AnsiString Base = ExeName.substr(ExeName.find_last_of("/\\") + 1);
     std::size_t Dot = Base.find_last_of('.');
     Title = Dot == AnsiString::npos || Dot == 0 ? Base : Base.substr(0, Dot);
 }

@@ -3,9 +3,6 @@
 #include "backends/Display.h"
 #include "vcl/Forms.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace vcl {
 
 ProgramScope::ProgramScope(std::unique_ptr<Display> Display)
@@ -20,13 +17,6 @@ ProgramScope::~ProgramScope()
     Application = nullptr;
     delete Screen;
     Screen = nullptr;
-}
-
-std::string ExecutablePath()
-{
-    std::error_code Error;
-    std::filesystem::path Path = std::filesystem::read_symlink("/proc/self/exe", Error);
-    return Error ? std::string("program") : Path.string();
 }
 
 } // namespace vcl

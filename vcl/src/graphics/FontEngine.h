@@ -13,6 +13,8 @@
 
 namespace vcl {
 
+class FontRenderer;
+
 // The pen positions a drawing can show: characters whose advance lies wholly left of Left
 // or at or right of Right, each side widened by the font's cell height for glyphs that
 // overhang their advance, are not visited, and the walk ends past Right. Their advances
@@ -40,8 +42,9 @@ struct PenWindow
 // made when the first such character is met. Emoji come from a colour font where there is one,
 // scaled down from its bitmaps.
 // Glyphs are rendered in grey-scale with FreeType's light hinting, which keeps the font's
-// design advances; a font standing in for a missing family is set at 7/8 of its width. The
-// engine serves the thread that paints; it is not for concurrent use.
+// design advances, and a font standing in for a missing family is set at 7/8 of its width
+// (FontRenderer.h; on Windows GDI renders them). The engine serves the thread that paints; it is not for
+// concurrent use.
 class FontEngine
 {
 public:
@@ -87,8 +90,7 @@ public:
 private:
     FontEngine();
 
-    struct Impl;
-    std::unique_ptr<Impl> FImpl;
+    std::unique_ptr<FontRenderer> FRenderer;
 };
 
 } // namespace vcl

@@ -93,13 +93,16 @@ public:
 
     void SetTextInputCaret(SurfaceId, const TRect& Caret) override { TextInputCaret = Caret; }
     void SetInputMethodWanted(SurfaceId, bool On) override { InputMethodWanted = On; }
+    void SetInputMethodName(SurfaceId, const std::string& Name) override { InputMethodName = Name; }
 
     std::string Clipboard;
     std::string Primary;
     int Beeps = 0;
-    // What the program last told an input method: where the caret is, whether it is wanted.
+    // What the program last told an input method: where the caret is, whether one is wanted
+    // and which.
     TRect TextInputCaret;
     bool InputMethodWanted = false;
+    std::string InputMethodName;
 
 private:
     void Post(Event E);
