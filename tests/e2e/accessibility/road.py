@@ -4,7 +4,8 @@
 Listens for the program's events, says so by creating READY_FILE, waits for the program to
 come up, then presses Run Option, reads the preset, sets 42, presses OK, reads the message
 and dismisses it: every step by an accessible action or text call, never by a key or a
-click. Writes what it saw (the tree and the events of each step) to TRANSCRIPT_FILE.
+click. Writes what it saw (the tree and the events of each step, and with the dialog up
+where the dialog and its text box are) to TRANSCRIPT_FILE.
 
 Usage: road.py READY_FILE TRANSCRIPT_FILE
 """
@@ -96,6 +97,14 @@ def tree(obj, depth=0):
     return lines
 
 
+def extents(obj):
+    """Where the object is, on the screen and in its window."""
+    component = obj.queryComponent()
+    boxes = [component.getExtents(kind) for kind in (pyatspi.DESKTOP_COORDS, pyatspi.WINDOW_COORDS)]
+    screen, window = (f"({b.x}, {b.y}, {b.width}, {b.height})" for b in boxes)
+    return f"extents {describe(obj)} screen {screen} window {window}"
+
+
 def event_seen(line):
     return lambda: line in events
 
@@ -130,6 +139,8 @@ def main(ready_file, transcript_file):
     text = box.queryText()
     out.append(f"text '{text.getText(0, -1)}' selections {text.getNSelections()} "
                f"selection {text.getSelection(0)} caret {text.caretOffset}")
+    out.append(extents(find(app, "dialog", "Option")))
+    out.append(extents(box))
     out.append(f"set: {box.queryEditableText().setTextContents('42')}")
     app = step("42 set", "object:text-selection-changed text 'Option'")
     out.append(f"text '{text.getText(0, -1)}' caret {text.caretOffset}")

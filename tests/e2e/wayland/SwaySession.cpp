@@ -233,14 +233,15 @@ std::vector<std::string> SwaySession::Environment() const
 // In these sessions fontconfig's parse of its configuration (through expat) leaves two blocks
 // behind that FcConfigDestroy does not free; their stacks end in fontconfig, which has no frame
 // pointers, so the sanitizer build's leak checker passes over what fontconfig allocates.
-void SwaySession::StartProgram()
+void SwaySession::StartProgram(const std::vector<std::string>& Variables)
 {
     const std::string Suppressions = FDirectory + "/leaks.supp";
     std::ofstream(Suppressions) << "leak:libfontconfig.so\n";
-    std::vector<std::string> Variables = Environment();
-    std::erase_if(Variables, [](const std::string& V) { return V.starts_with("LSAN_OPTIONS="); });
-    Variables.push_back("LSAN_OPTIONS=suppressions=" + Suppressions);
-    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, Variables, FDirectory + "/program.log");
+    std::vector<std::string> All = Environment();
+    std::erase_if(All, [](const std::string& V) { return V.starts_with("LSAN_OPTIONS="); });
+    All.push_back("LSAN_OPTIONS=suppressions=" + Suppressions);
+    All.insert(All.end(), Variables.begin(), Variables.end());
+    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, All, FDirectory + "/program.log");
 }
 
 std::string SwaySession::ProgramErrors() const

@@ -62,8 +62,8 @@ public:
     // A file of the session's directory.
     std::string ReadFile(const std::string& Name) const;
 
-    // Starts the program under test.
-    void StartProgram();
+    // Starts the program under test, with Variables ("NAME=value") beside the session's.
+    void StartProgram(const std::vector<std::string>& Variables = {});
     Child& Program() { return *FProgram; }
     std::string ProgramErrors() const;
 

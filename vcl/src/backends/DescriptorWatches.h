@@ -33,18 +33,33 @@ public:
     // descriptor is readable, and runs the Ready of each readable one.
     Outcome Wait(int Own, int Wait, bool Serve)
     {
+        Polled Result = Poll(Own, Wait, Serve);
+        return {Result.OwnReady, Result.RunDue()};
+    }
+
+    // The wait without running anything yet, for a display that must finish reading its own
+    // connection before a Ready may use it.
+    struct Polled
+    {
+        bool OwnReady = false;
+        std::vector<std::function<void()>> Due;
+        // Runs the Ready of each readable watched descriptor; whether there was one.
+        bool RunDue()
+        {
+            for (auto& Run : Due) Run();
+            return !Due.empty();
+        }
+    };
+    Polled Poll(int Own, int Wait, bool Serve)
+    {
         std::vector<pollfd> Fds{{Own, POLLIN, 0}};
         if (Serve)
             for (const Watch& W : FWatches) Fds.push_back({W.Fd, POLLIN, 0});
         const int Ready = poll(Fds.data(), Fds.size(), Wait);
-        Outcome Result{Ready < 0 ? errno == EINTR : (Fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0,
-                       false};
+        Polled Result{Ready < 0 ? errno == EINTR : (Fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0, {}};
         if (Ready <= 0) return Result;
-        std::vector<std::function<void()>> Due;
         for (std::size_t I = 1; I < Fds.size(); ++I)
-            if (Fds[I].revents) Due.push_back(FWatches[I - 1].Ready);
-        for (auto& Run : Due) Run();
-        Result.Served = !Due.empty();
+            if (Fds[I].revents) Result.Due.push_back(FWatches[I - 1].Ready);
         return Result;
     }
 

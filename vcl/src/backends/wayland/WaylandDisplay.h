@@ -23,11 +23,13 @@
 // [ ] A box's wish for the user's input method: text-input-v3 has no way to switch one on.
 // [ ] The surrounding text and deleting it, for input methods that ask.
 // [ ] Following an output's scale that changes while the program runs.
+// [X] Other descriptors (the accessibility bus's) served by the same wait as the connection.
 // [X] The system menu box opens the compositor's window menu.
 // [ ] The pressed look of the frame's boxes; double clicks on the caption and the system menu.
 // [ ] The bell: Beep does nothing.
 #pragma once
 
+#include "backends/DescriptorWatches.h"
 #include "backends/Display.h"
 #include "backends/wayland/WaylandBuffers.h"
 #include "backends/wayland/WaylandKeyboard.h"
@@ -77,6 +79,14 @@ public:
     void SetTextInputCaret(SurfaceId Id, const TRect& Caret) override;
     void EndTextInput(SurfaceId Id) override;
     TSize ScreenSize() const override;
+    // The accessibility bus's descriptor, served by NextEvent's wait; the bus's address comes
+    // from the session bus alone, so AccessibilityBusAddress keeps its default.
+    bool WatchDescriptor(int Fd, std::function<void()> Ready) override
+    {
+        FWatches.Add(Fd, std::move(Ready));
+        return true;
+    }
+    void StopWatching(int Fd) override { FWatches.Remove(Fd); }
     int PixelsPerInch() const override { return 96 * FScale; }
 
 private:
@@ -131,7 +141,7 @@ private:
 
     // Event side (WaylandEvents.cpp).
     void Roundtrip();
-    bool WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline);
+    DescriptorWatches::Outcome WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline);
     [[noreturn]] void ConnectionFailed();
     void PostTo(wl_surface* Handle, Event E);
     void ListenToSeat();
@@ -194,6 +204,7 @@ private:
     std::map<SurfaceId, Surface> FSurfaces;
     SurfaceId FNextId = 1;
     std::deque<Event> FQueue;
+    DescriptorWatches FWatches;
     // The serial of the last key or button press (or keyboard enter): what selections and
     // activation are asked with.
     std::uint32_t FLastSerial = 0;

@@ -148,11 +148,14 @@ std::optional<Event> WaylandDisplay::NextEvent(std::optional<std::chrono::millis
         std::optional<Clock::time_point> Wake = Deadline;
         for (const auto& Due : {FKeyboard.NextRepeat(), FIdleWorkDue})
             if (Due && (!Wake || *Due < *Wake)) Wake = Due;
-        if (!WaitForInput(Wake) && Wake == Deadline) return std::nullopt;
+        const DescriptorWatches::Outcome Waited = WaitForInput(Wake);
+        if (Waited.Served || (!Waited.OwnReady && Wake == Deadline)) return std::nullopt;
     }
 }
 
-bool WaylandDisplay::WaitForInput(std::optional<Clock::time_point> Deadline)
+// The watched descriptors are served once the connection's read is done or given up: a
+// Ready may use the connection itself.
+DescriptorWatches::Outcome WaylandDisplay::WaitForInput(std::optional<Clock::time_point> Deadline)
 {
     while (wl_display_prepare_read(FDisplay) != 0)
         if (wl_display_dispatch_pending(FDisplay) < 0) ConnectionFailed();
@@ -164,15 +167,16 @@ bool WaylandDisplay::WaitForInput(std::optional<Clock::time_point> Deadline)
             ConnectionFailed();
         }
     }
-    pollfd Readable{.fd = Fd, .events = POLLIN, .revents = 0};
-    const int Ready = poll(&Readable, 1, Deadline ? MillisecondsUntil(*Deadline) : -1);
-    if (Ready <= 0) {
+    // A signal counts as the connection's readiness: reading then finds nothing, and the
+    // caller looks at the clock again.
+    DescriptorWatches::Polled Waited = FWatches.Poll(Fd, Deadline ? MillisecondsUntil(*Deadline) : -1, true);
+    if (!Waited.OwnReady) {
         wl_display_cancel_read(FDisplay);
-        return Ready < 0 && errno == EINTR;
+    } else {
+        if (wl_display_read_events(FDisplay) < 0) ConnectionFailed();
+        if (wl_display_dispatch_pending(FDisplay) < 0) ConnectionFailed();
     }
-    if (wl_display_read_events(FDisplay) < 0) ConnectionFailed();
-    if (wl_display_dispatch_pending(FDisplay) < 0) ConnectionFailed();
-    return true;
+    return {Waited.OwnReady, Waited.RunDue()};
 }
 
 void WaylandDisplay::Post(Event E)
