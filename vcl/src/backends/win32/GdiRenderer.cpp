@@ -66,25 +66,59 @@ bool HasHeight(HDC Context, int Height)
     return std::abs(Got - std::abs(Height)) <= 1;
 }
 
-// The outline font families the system has, in its order.
-std::vector<std::wstring> FamilyNames(HDC Context)
+int CALLBACK AddFamily(const LOGFONTW* Font, const TEXTMETRICW*, DWORD Type, LPARAM Into)
+{
+    auto& List = *reinterpret_cast<std::vector<std::wstring>*>(Into);
+    const std::wstring Name = Font->lfFaceName;
+    const bool Outline = (Type & TRUETYPE_FONTTYPE) != 0;
+    if (Outline && !Name.empty() && Name[0] != L'@' &&
+        std::find(List.begin(), List.end(), Name) == List.end())
+        List.push_back(Name);
+    return 1;
+}
+
+// An outline family of the system and the UTF-16 code units it has glyphs for.
+struct Family
+{
+    std::wstring Name;
+    std::vector<std::pair<wchar_t, wchar_t>> Ranges; // first and last of each run
+    bool Has(wchar_t Unit) const
+    {
+        return std::any_of(Ranges.begin(), Ranges.end(),
+                           [&](const auto& R) { return R.first <= Unit && Unit <= R.second; });
+    }
+};
+
+// The system's outline families, in its order, with what each covers.
+std::vector<Family> Families(HDC Context)
 {
     std::vector<std::wstring> Names;
     LOGFONTW Any{};
     Any.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(
-        Context, &Any,
-        [](const LOGFONTW* Font, const TEXTMETRICW*, DWORD Type, LPARAM Into) -> int {
-            auto& List = *reinterpret_cast<std::vector<std::wstring>*>(Into);
-            const std::wstring Name = Font->lfFaceName;
-            const bool Outline = (Type & TRUETYPE_FONTTYPE) != 0;
-            if (Outline && !Name.empty() && Name[0] != L'@' &&
-                std::find(List.begin(), List.end(), Name) == List.end())
-                List.push_back(Name);
-            return 1;
-        },
-        reinterpret_cast<LPARAM>(&Names), 0);
-    return Names;
+    EnumFontFamiliesExW(Context, &Any, AddFamily, reinterpret_cast<LPARAM>(&Names), 0);
+    std::vector<Family> Listed;
+    for (const std::wstring& Name : Names) {
+        const HFONT Font =
+            CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_OUTLINE_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Name.c_str());
+        if (!Font) continue;
+        const HGDIOBJ Old = SelectObject(Context, Font);
+        const DWORD Bytes = GetFontUnicodeRanges(Context, nullptr);
+        Family F{Name, {}};
+        if (Bytes > 0) {
+            std::vector<std::uint8_t> Buffer(Bytes);
+            auto* Set = reinterpret_cast<GLYPHSET*>(Buffer.data());
+            if (GetFontUnicodeRanges(Context, Set))
+                for (DWORD I = 0; I < Set->cRanges; ++I)
+                    F.Ranges.emplace_back(
+                        Set->ranges[I].wcLow,
+                        static_cast<wchar_t>(Set->ranges[I].wcLow + Set->ranges[I].cGlyphs - 1));
+        }
+        SelectObject(Context, Old);
+        DeleteObject(Font);
+        if (!F.Ranges.empty()) Listed.push_back(std::move(F));
+    }
+    return Listed;
 }
 
 // Whether the font selected into Context came near the size asked for: not a font of fixed
@@ -216,7 +250,7 @@ private:
     std::map<FontRequest, GdiSize> FSizes;
     GlyphCache FCache{FontEngine::MaxCachedGlyphs, FontEngine::MaxCachedGlyphBytes};
     std::uint32_t FNextId = 0;
-    std::vector<std::wstring> FFamilies; // listed when first needed
+    std::vector<Family> FFamilies; // listed when first needed
 };
 
 GdiSize GdiRenderer::MakeSize(const FontRequest& Request)
@@ -276,9 +310,11 @@ HFONT GdiRenderer::OtherFontFor(GdiSize& Size, const std::wstring& Units)
         SelectObject(FContext, Other);
         if (HasGlyphs(FContext, Units)) return Other;
     }
-    if (FFamilies.empty()) FFamilies = FamilyNames(FContext);
-    for (const std::wstring& Family : FFamilies) {
-        const HFONT Candidate = MakeFont(Size.Request, Family, OUT_OUTLINE_PRECIS);
+    if (FFamilies.empty()) FFamilies = Families(FContext);
+    for (const Family& Listed : FFamilies) {
+        if (!std::all_of(Units.begin(), Units.end(), [&](wchar_t Unit) { return Listed.Has(Unit); }))
+            continue;
+        const HFONT Candidate = MakeFont(Size.Request, Listed.Name, OUT_OUTLINE_PRECIS);
         if (!Candidate) continue;
         SelectObject(FContext, Candidate);
         if (ScalesTo(FContext, GdiHeight(Size.Request.Height)) && HasGlyphs(FContext, Units)) {

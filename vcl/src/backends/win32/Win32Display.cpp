@@ -156,6 +156,15 @@ void Win32Display::ApplyModality()
         if (!S.Popup) EnableWindow(S.Window, !Modal || Modal == &S);
 }
 
+HWND Win32Display::FrontWindow() const
+{
+    const Surface* Front = nullptr;
+    for (const auto& [Id, S] : FSurfaces)
+        if (S.Shown && !S.Popup && IsWindowEnabled(S.Window) && (!Front || S.ShownOrder > Front->ShownOrder))
+            Front = &S;
+    return Front ? Front->Window : nullptr;
+}
+
 void Win32Display::SetCaption(SurfaceId Id, const std::string& Caption)
 {
     if (const HWND Window = WindowOf(Id)) SetWindowTextW(Window, Utf16Of(Caption).c_str());

@@ -82,6 +82,8 @@ private:
     void Push(Event E);
     void PumpMessages();
     void ApplyModality();
+    // The shown form that takes input and was shown last, or nullptr.
+    HWND FrontWindow() const;
     void ShowOwnerWindow();
     // The key event WM_KEYDOWN or WM_SYSKEYDOWN makes, with the characters that
     // TranslateMessage has queued behind it.

@@ -73,6 +73,11 @@ LRESULT Win32Display::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LP
         if (!FSurfaces.empty()) Push({.Type = Event::Kind::Close, .Surface = FSurfaces.begin()->first});
         return 0;
     }
+    if (Window == FOwner && Message == WM_SETFOCUS) {
+        // The application's window passes the focus on to the form in front.
+        if (const HWND Front = FrontWindow()) SetActiveWindow(Front);
+        return 0;
+    }
     const SurfaceId Id = IdOf(Window);
     if (Id == NoSurface) return DefWindowProcW(Window, Message, WParam, LParam);
     const bool Pressed = FGrab == NoSurface;
