@@ -1,12 +1,12 @@
 // Reads the program's windows as the system reports them, from inside the same Wine prefix:
-//   wininspect await CAPTION STATE...   waits until a form window of that caption is in
+//   winreader await CAPTION STATE...   waits until a form window of that caption is in
 //                                       every STATE: shown, hidden (or gone), enabled,
 //                                       disabled, active, caption, dialogframe, sizeable,
 //                                       systemmenu, minimizebox, maximizebox, or not-STATE
-//   wininspect await-menu STATE...      the same for a pop-up menu (shown or hidden)
-//   wininspect owner CAPTION            the caption of the window that owns it
-//   wininspect clipboard                the clipboard's text
-//   wininspect pixels CAPTION FILE      the client area of the shown form window of that
+//   winreader await-menu STATE...      the same for a pop-up menu (shown or hidden)
+//   winreader owner CAPTION            the caption of the window that owns it
+//   winreader clipboard                the clipboard's text
+//   winreader pixels CAPTION FILE      the client area of the shown form window of that
 //                                       caption, once it has drawn and holds still, written
 //                                       as 32-bit pixels to FILE
 // await gives up after 30 seconds with exit code 1 and the list of windows it saw.
@@ -116,7 +116,7 @@ bool Has(HWND Window, const std::string& State)
     if (State == "systemmenu") return (Style & WS_SYSMENU) != 0;
     if (State == "minimizebox") return (Style & WS_MINIMIZEBOX) != 0;
     if (State == "maximizebox") return (Style & WS_MAXIMIZEBOX) != 0;
-    std::fprintf(stderr, "wininspect: no state %s\n", State.c_str());
+    std::fprintf(stderr, "winreader: no state %s\n", State.c_str());
     std::exit(2);
 }
 
@@ -144,7 +144,7 @@ template <class Finder> int Await(Finder Find, const std::string& What, int Coun
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!InEvery(Find(), Count, States)) {
         if (std::chrono::steady_clock::now() > Deadline) {
-            std::printf("wininspect: %s never was as asked; the form windows:\n", What.c_str());
+            std::printf("winreader: %s never was as asked; the form windows:\n", What.c_str());
             ListWindows();
             return 1;
         }
@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     if (Command == "pixels" && argc == 4) return SavePixels(Wide(argv[2]), argv[3]);
     std::fprintf(
         stderr,
-        "usage: wininspect await CAPTION STATE... | await-menu STATE... | owner CAPTION | clipboard | "
+        "usage: winreader await CAPTION STATE... | await-menu STATE... | owner CAPTION | clipboard | "
         "pixels CAPTION FILE\n");
     return 2;
 }
