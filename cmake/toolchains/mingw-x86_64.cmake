@@ -1,14 +1,4 @@
-# Cross-compiling for Windows (x86_64) with Debian's mingw-w64; the -posix compilers give
-# std::thread and std::mutex. Use: cmake -S . -B build/windows-x86_64 -G Ninja \
+# Cross-compiling for Windows (x86_64). Use: cmake -S . -B build/windows-x86_64 -G Ninja \
 #   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-x86_64.cmake
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(triple x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${triple}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
-set(CMAKE_RC_COMPILER ${triple}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)
