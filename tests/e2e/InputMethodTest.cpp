@@ -21,10 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Nihon = "\xE6\x97\xA5\xE6\x9C\xAC";    // 日本
-const std::string Zhongwen = "\xE4\xB8\xAD\xE6\x96\x87"; // 中文
-constexpr std::uint32_t Highlight = 0x000080;            // the converting segment
-const TRect EditBox{112, 56, 112 + 121, 56 + 21};        // as the dialog's layout puts it
+const std::string Nihon = "\xE6\x97\xA5\xE6\x9C\xAC";          // 日本
+const std::string Zhongwen = "\xE4\xB8\xAD\xE6\x96\x87";       // 中文
+constexpr std::uint32_t Highlight = 0x000080;                  // the converting segment
+const TRect EditBox{112, 56, 112 + 121, 56 + 21};              // as the dialog's layout puts it
+const std::string NewKeyboard = "XCB_XKB_NEW_KEYBOARD_NOTIFY"; // as fcitx5 logs it
 
 struct ImeServer
 {
@@ -115,7 +116,8 @@ protected:
                        "--config=/usr/libexec/ibus-memconf",
                        "--cache=none",
                        "--address=unix:path=" + (Home / "run" / "ibus").string()};
-        if (Name == "fcitx") Command = {"fcitx5", "--disable=dbus,wayland,notificationitem,classicui"};
+        if (Name == "fcitx")
+            Command = {"fcitx5", "--verbose", "xcb=5", "--disable=dbus,wayland,notificationitem,classicui"};
         Ime = std::make_unique<e2e::Process>(Command, Server.Name(), "", Environment);
         // Clients look for a server in the root's list, which the server fills after it has
         // taken its selection.
@@ -129,6 +131,7 @@ protected:
                 },
                 30000))
             return false;
+        if (Name == "fcitx") return FcitxHasTheTypingKeyboard();
         // "ibus engine NAME" fails as it succeeds (ibus 1.5.27): the engine is asked for again
         // until "ibus engine" names it.
         if (Name == "ibus")
@@ -141,6 +144,36 @@ protected:
                 },
                 60000);
         return true;
+    }
+
+    // The first key a device types makes the X server announce a new keyboard. fcitx5 5.0
+    // reads it with requests of its own, and what reaches fcitx5 meanwhile can stay unread
+    // until something else does: a program connecting then waits for its answer for ever. So
+    // the keyboard the test types with is announced before the program starts, after the
+    // layout fcitx5 sets itself as it starts, and until fcitx5's log says it applied it;
+    // another Shift wakes fcitx5 where the announcement itself stayed unread.
+    bool FcitxHasTheTypingKeyboard()
+    {
+        const auto Announced = [&] {
+            const std::string Log = Ime->ErrorOutput();
+            std::size_t Count = 0;
+            for (std::size_t At = Log.find(NewKeyboard); At != std::string::npos;
+                 At = Log.find(NewKeyboard, At + 1))
+                ++Count;
+            return Count;
+        };
+        const auto Applied = [&] {
+            const std::string Log = Ime->ErrorOutput();
+            const std::size_t Last = Log.rfind(NewKeyboard);
+            return Log.find("Apply Xmodmap", Last == std::string::npos ? 0 : Last) != std::string::npos;
+        };
+        if (!X.WaitUntil(Applied, 30000)) return false;
+        const std::size_t Before = Announced();
+        for (int Tries = 0; Tries < 15; ++Tries) {
+            X.Key("shift");
+            if (X.WaitUntil([&] { return Announced() > Before && Applied(); }, 2000)) return true;
+        }
+        return false;
     }
 
     void TearDown() override
