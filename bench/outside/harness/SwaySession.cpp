@@ -1,5 +1,6 @@
 #include "SwaySession.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -38,13 +39,14 @@ void WriteConfig(const std::string& File)
 
 } // namespace
 
-SwaySession::SwaySession(const PrivateHome& Home) : FRuntime(Home.Folder() + "/sway-runtime")
+// The runtime folder is a new one in /tmp, which the compositor's user can reach from
+// wherever the private home is, and holds its configuration too.
+SwaySession::SwaySession(const PrivateHome& Home)
 {
-    namespace fs = std::filesystem;
-    fs::remove_all(FRuntime);
-    fs::create_directories(FRuntime);
-    fs::permissions(FRuntime, fs::perms::owner_all);
-    const std::string Config = Home.Folder() + "/config/sway.conf";
+    char Folder[] = "/tmp/outside-sway-XXXXXX";
+    if (!mkdtemp(Folder)) throw std::runtime_error("cannot make the compositor's runtime folder");
+    FRuntime = Folder;
+    const std::string Config = FRuntime + "/sway.conf";
     WriteConfig(Config);
     std::vector<std::string> Command = {"sway", "-c", Config};
     if (geteuid() == 0) {

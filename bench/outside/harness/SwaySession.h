@@ -1,5 +1,5 @@
 // A private headless sway, run by a throwaway unprivileged user when the harness runs as root
-// (sway refuses root), in a runtime folder of its own inside the private home, with every
+// (sway refuses root), in a runtime folder of its own in /tmp, with every
 // window floating at the size its program gives it and no borders of the compositor's: the
 // programs draw their own frames. Stopped when the object goes.
 #pragma once
