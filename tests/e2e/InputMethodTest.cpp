@@ -118,7 +118,7 @@ protected:
                        "--address=unix:path=" + (Home / "run" / "ibus").string()};
         if (Name == "fcitx")
             Command = {"fcitx5", "--verbose", "xcb=5", "--disable=dbus,wayland,notificationitem,classicui"};
-        Ime = std::make_unique<e2e::Process>(Command, Server.Name(), "", Environment);
+        Ime = std::make_unique<e2e::Process>(AsPrivateAccount(Command), Server.Name(), "", Environment);
         // Clients look for a server in the root's list, which the server fills after it has
         // taken its selection.
         const std::string Selection = "@server=" + Name;
@@ -137,9 +137,11 @@ protected:
         if (Name == "ibus")
             return X.WaitUntil(
                 [&] {
-                    e2e::Process({"ibus", "engine", "anthy"}, Server.Name(), "", Environment).Wait(20000);
-                    return e2e::Process({"sh", "-c", "ibus engine | grep -qx anthy"}, Server.Name(), "",
-                                        Environment)
+                    e2e::Process(AsPrivateAccount({"ibus", "engine", "anthy"}), Server.Name(), "",
+                                 Environment)
+                        .Wait(20000);
+                    return e2e::Process(AsPrivateAccount({"sh", "-c", "ibus engine | grep -qx anthy"}),
+                                        Server.Name(), "", Environment)
                                .Wait(20000) == 0;
                 },
                 60000);
@@ -174,6 +176,23 @@ protected:
             if (X.WaitUntil([&] { return Announced() > Before && Applied(); }, 2000)) return true;
         }
         return false;
+    }
+
+    // libanthy keeps what it learns in ~/.anthy of the account's passwd entry, whatever HOME
+    // says. So the servers and their tools run as root of a user namespace of their own, with
+    // a passwd file of one line, naming the private home, mounted over /etc/passwd; ibus's
+    // tools share the daemon's view of who they are, as its bus wants. Where the system allows
+    // no user namespaces they run as they are.
+    std::vector<std::string> AsPrivateAccount(std::vector<std::string> Command)
+    {
+        static const bool Allowed =
+            e2e::Process({"unshare", "--user", "--map-root-user", "--mount", "true"}, "").Wait(10000) == 0;
+        if (!Allowed) return Command;
+        const fs::path Passwd = Home / "passwd";
+        if (!fs::exists(Passwd)) std::ofstream(Passwd) << "root:x:0:0:root:" << Home.string() << ":/bin/sh\n";
+        Command.insert(Command.begin(), {"unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                                         "mount --bind \"$0\" /etc/passwd && exec \"$@\"", Passwd.string()});
+        return Command;
     }
 
     void TearDown() override
@@ -297,7 +316,10 @@ TEST_P(InputMethod, ComposesInTheBoxAtTheCaretAndCommitsWithoutPressingOk)
     const Window Dialog = ComposeInANewDialog(Main);
     ASSERT_NE(Dialog, None);
     Keys(GetParam().Commit);
-    // Had the commit pressed OK too, the box would name an empty text.
+    // OK is pressed once the marked segment has left the box, as a user waits to see the word
+    // committed; had the commit pressed OK too, the box would name an empty text.
+    EXPECT_TRUE(X.WaitUntil([&] { return HighlightInBox(Dialog).first == 0; }, 20000))
+        << "the commit never showed";
     X.Key("Return");
     User.ExpectBox("'" + GetParam().Committed + "' is not a valid integer value", vcl::MessageKind::Error);
     User.ExpectBox("50");
