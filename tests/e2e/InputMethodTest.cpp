@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -156,24 +157,26 @@ protected:
     // another Shift wakes fcitx5 where the announcement itself stayed unread.
     bool FcitxHasTheTypingKeyboard()
     {
-        const auto Announced = [&] {
+        // How many new keyboards fcitx5 has heard of, and whether it applied the last.
+        const auto Keyboards = [&] {
             const std::string Log = Ime->ErrorOutput();
-            std::size_t Count = 0;
+            std::size_t Heard = 0, Last = 0;
             for (std::size_t At = Log.find(NewKeyboard); At != std::string::npos;
                  At = Log.find(NewKeyboard, At + 1))
-                ++Count;
-            return Count;
+                ++Heard, Last = At;
+            return std::pair{Heard, Log.find("Apply Xmodmap", Last) != std::string::npos};
         };
-        const auto Applied = [&] {
-            const std::string Log = Ime->ErrorOutput();
-            const std::size_t Last = Log.rfind(NewKeyboard);
-            return Log.find("Apply Xmodmap", Last == std::string::npos ? 0 : Last) != std::string::npos;
-        };
-        if (!X.WaitUntil(Applied, 30000)) return false;
-        const std::size_t Before = Announced();
+        if (!X.WaitUntil([&] { return Keyboards().second; }, 30000)) return false;
+        const std::size_t Before = Keyboards().first;
         for (int Tries = 0; Tries < 15; ++Tries) {
             X.Key("shift");
-            if (X.WaitUntil([&] { return Announced() > Before && Applied(); }, 2000)) return true;
+            if (X.WaitUntil(
+                    [&] {
+                        const auto [Heard, Done] = Keyboards();
+                        return Heard > Before && Done;
+                    },
+                    2000))
+                return true;
         }
         return false;
     }
