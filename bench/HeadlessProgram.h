@@ -3,7 +3,7 @@
 #pragma once
 
 #include "MainUnit.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
 
 #include <cstddef>

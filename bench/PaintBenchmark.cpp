@@ -2,7 +2,7 @@
 // window and of the dialog, and the repaint after one typed key.
 #include "MainUnit.h"
 #include "OptionUnit.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
 
 #include <benchmark/benchmark.h>

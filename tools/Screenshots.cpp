@@ -6,7 +6,7 @@
 //   screenshots DIR
 #include "UserSession.h"
 #include "forms/FormWindow.h"
-#include "graphics/Png.h"
+#include "platform/linux/Png.h"
 
 #include <algorithm>
 #include <filesystem>

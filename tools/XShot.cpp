@@ -1,5 +1,5 @@
 // Writes the whole screen of the X display as a PNG: xshot FILE
-#include "graphics/Png.h"
+#include "platform/linux/Png.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,6 +1,6 @@
 // The edit box holds at most its limit of characters: what the user types or pastes past it
 // is cut to what fits, with a beep, and nothing already in the box is lost.
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"

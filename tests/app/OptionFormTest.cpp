@@ -1,7 +1,7 @@
 // The option dialog on its own, and both layouts as the program reads them.
 #include "MainUnit.h"
 #include "OptionUnit.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
 

@@ -2,7 +2,7 @@
 // an exception of a handler; the loop goes on, and painting that keeps failing brings up no
 // more boxes.
 #include "UserSession.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
 #include "vcl/Forms.h"

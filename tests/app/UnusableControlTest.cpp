@@ -2,7 +2,7 @@
 // with the focus moves the focus to the next one in tab order, and no key, text or Enter
 // reaches the control left behind.
 #include "OptionUnit.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
 

@@ -1,6 +1,6 @@
 #include "ExpectedBox.h"
 
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
 #include "vcl/Forms.h"

@@ -1,6 +1,6 @@
 #include "ExpectedMenu.h"
 
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "controls/EditMenu.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"

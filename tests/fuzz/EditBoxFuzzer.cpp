@@ -4,7 +4,7 @@
 // the focus going to a button beside it and back. The invariants hold after every event.
 #include "EditInvariants.h"
 #include "Require.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
 #include "vcl/Forms.h"

@@ -5,7 +5,7 @@
 #include "MainUnit.h"
 #include "OptionUnit.h"
 #include "Require.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "classes/Resources.h"
 #include "forms/Program.h"
 

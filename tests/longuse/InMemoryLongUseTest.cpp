@@ -6,7 +6,7 @@
 #include "LongUseCount.h"
 #include "OptionUnit.h"
 #include "UserSession.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
 

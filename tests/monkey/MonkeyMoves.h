@@ -2,7 +2,7 @@
 // seeded generator so that the same seed sends the same events.
 #pragma once
 
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 #include <cstdint>
 #include <random>

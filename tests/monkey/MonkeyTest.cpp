@@ -8,7 +8,7 @@
 #include "MonkeyMoves.h"
 #include "OptionUnit.h"
 #include "UserSession.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
 

@@ -2,7 +2,7 @@
 // themselves.
 #pragma once
 
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
 #include "vcl/Forms.h"
 

@@ -2,7 +2,7 @@
 // and keeps a transcript of the windows that user saw.
 #pragma once
 
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "vcl/Forms.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 // The virtual keys of the keysyms both real displays read: the shared table gives each key
 // the layer knows its code, whatever display delivers it.
-#include "backends/KeysymKeys.h"
+#include "platform/linux/KeysymKeys.h"
 #include "vcl/Windows.h"
 
 #include <gtest/gtest.h>

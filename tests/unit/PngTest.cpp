@@ -1,4 +1,4 @@
-#include "graphics/Png.h"
+#include "platform/linux/Png.h"
 
 #include "vcl/System.h"
 

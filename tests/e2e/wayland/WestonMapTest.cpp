@@ -1,7 +1,7 @@
 // Weston's headless backend has no seat: there the program is only seen to map its window and
 // draw it, in its own frame, through weston's screenshooter.
 #include "SwaySession.h"
-#include "graphics/Png.h"
+#include "platform/linux/Png.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 //                                       caption, once it has drawn and holds still, written
 //                                       as 32-bit pixels to FILE
 // await gives up after 30 seconds with exit code 1 and the list of windows it saw.
-#include "backends/win32/Win32Api.h"
-#include "backends/win32/Win32Dib.h"
+#include "platform/windows/Win32Api.h"
+#include "platform/windows/Win32Dib.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "accessibility/AccessibleActions.h"
 
 #include "accessibility/Accessible.h"
-#include "backends/Display.h"
 #include "forms/FormWindow.h"
+#include "platform/Display.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 

@@ -1,6 +1,6 @@
 #include "accessibility/Accessible.h"
-#include "backends/Display.h"
 #include "forms/FormWindow.h"
+#include "platform/Display.h"
 #include "vcl/Forms.h"
 
 #include <algorithm>

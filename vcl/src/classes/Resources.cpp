@@ -1,6 +1,6 @@
 #include "classes/Resources.h"
 
-#include "classes/ExecutableResources.h"
+#include "platform/Platform.h"
 
 #include "vcl/System.h"
 

@@ -1,5 +1,5 @@
 // Resources compiled into the executable, found by name at run time: those registered here
-// first, then those the executable carries where the system keeps them (ExecutableResources.h).
+// first, then those the executable carries where the system keeps them (platform/Platform.h).
 #pragma once
 
 #include <cstdint>

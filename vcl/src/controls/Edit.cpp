@@ -1,4 +1,3 @@
-#include "backends/Display.h"
 #include "classes/PropertyTable.h"
 #include "controls/EditComposition.h"
 #include "controls/EditMenu.h"
@@ -7,6 +6,8 @@
 #include "controls/TextColumns.h"
 #include "forms/FormWindow.h"
 #include "graphics/Canvas.h"
+#include "platform/DisplayClipboard.h"
+#include "platform/DisplayTextInput.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -98,7 +99,8 @@ void TEdit::ClearUndo()
 
 void TEdit::CopyToClipboard()
 {
-    if (FModel->HasSelection()) Application->Display().SetClipboardText(FModel->SelectedText());
+    vcl::DisplayClipboard* Clipboard = vcl::OfferedBy<vcl::DisplayClipboard>(Application->Display());
+    if (Clipboard && FModel->HasSelection()) Clipboard->SetClipboardText(FModel->SelectedText());
 }
 
 void TEdit::CutToClipboard()
@@ -109,7 +111,9 @@ void TEdit::CutToClipboard()
 
 void TEdit::PasteFromClipboard()
 {
-    if (std::optional<std::string> Pasted = Application->Display().ClipboardText()) {
+    vcl::DisplayClipboard* Clipboard = vcl::OfferedBy<vcl::DisplayClipboard>(Application->Display());
+    if (!Clipboard) return;
+    if (std::optional<std::string> Pasted = Clipboard->ClipboardText()) {
         FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [&] { ReplaceSelectionWithin(*Pasted); });
         Edited();
     }
@@ -117,7 +121,9 @@ void TEdit::PasteFromClipboard()
 
 void TEdit::PastePrimary(int At)
 {
-    std::optional<std::string> Pasted = Application->Display().PrimaryText();
+    vcl::DisplayClipboard* Clipboard = vcl::OfferedBy<vcl::DisplayClipboard>(Application->Display());
+    if (!Clipboard) return;
+    std::optional<std::string> Pasted = Clipboard->PrimaryText();
     if (!Pasted) return;
     FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [&] {
         FModel->MoveCaret(static_cast<std::size_t>(At), false);
@@ -132,7 +138,8 @@ void TEdit::OfferSelection()
     std::string Selected = FModel->SelectedText();
     if (Selected == FOffered) return;
     FOffered = Selected;
-    Application->Display().SetPrimaryText(Selected);
+    if (auto* Clipboard = vcl::OfferedBy<vcl::DisplayClipboard>(Application->Display()))
+        Clipboard->SetPrimaryText(Selected);
 }
 
 void TEdit::Edited()
@@ -359,12 +366,13 @@ void TEdit::CompositionChanged(const vcl::Composition& Preedit)
 void TEdit::TellCaret()
 {
     const TForm* Form = ParentForm();
-    if (!Form || !Form->Window()) return;
+    vcl::DisplayTextInput* Input = vcl::OfferedBy<vcl::DisplayTextInput>(Application->Display());
+    if (!Form || !Form->Window() || !Input) return;
     const TPoint Origin = FormOrigin();
     const TRect Area = TextArea();
     const int X = Origin.X + Area.Left + Columns().XOf(ShownCaret()) - FScroll;
-    Application->Display().SetTextInputCaret(Form->Window()->Surface,
-                                             {X, Origin.Y + Area.Top, X + 1, Origin.Y + Area.Bottom});
+    Input->SetTextInputCaret(Form->Window()->Surface,
+                             {X, Origin.Y + Area.Top, X + 1, Origin.Y + Area.Bottom});
 }
 
 namespace {
@@ -373,9 +381,10 @@ namespace {
 void WantInputMethod(const TEdit& Box, bool On)
 {
     const TForm* Form = Box.ParentForm();
-    if (!Form || !Form->Window() || Box.ImeName.empty()) return;
-    if (On) Application->Display().SetInputMethodName(Form->Window()->Surface, Box.ImeName);
-    Application->Display().SetInputMethodWanted(Form->Window()->Surface, On);
+    vcl::DisplayTextInput* Input = vcl::OfferedBy<vcl::DisplayTextInput>(Application->Display());
+    if (!Form || !Form->Window() || !Input || Box.ImeName.empty()) return;
+    if (On) Input->SetInputMethodName(Form->Window()->Surface, Box.ImeName);
+    Input->SetInputMethodWanted(Form->Window()->Surface, On);
 }
 } // namespace
 
@@ -393,8 +402,9 @@ void TEdit::DoExit()
     StopBlink();
     FComposition->Clear();
     WantInputMethod(*this, false);
-    if (const TForm* Form = ParentForm(); Form && Form->Window())
-        Application->Display().EndTextInput(Form->Window()->Surface);
+    vcl::DisplayTextInput* Input = vcl::OfferedBy<vcl::DisplayTextInput>(Application->Display());
+    if (const TForm* Form = ParentForm(); Form && Form->Window() && Input)
+        Input->EndTextInput(Form->Window()->Surface);
     TWinControl::DoExit();
     Invalidate();
 }

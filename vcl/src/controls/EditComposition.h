@@ -3,7 +3,7 @@
 // the input method commits it.
 #pragma once
 
-#include "backends/Display.h"
+#include "platform/Display.h"
 #include "vcl/Graphics.h"
 
 #include <cstddef>

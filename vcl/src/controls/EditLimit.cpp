@@ -1,7 +1,7 @@
 // How much an edit box holds: what the user types or pastes past its limit is cut to the
 // characters that fit, and the box beeps. The program's own text is not cut.
-#include "backends/Display.h"
 #include "controls/EditText.h"
+#include "platform/Display.h"
 #include "system/Utf8.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"

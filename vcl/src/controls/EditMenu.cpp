@@ -1,6 +1,7 @@
 #include "controls/EditMenu.h"
 
 #include "forms/FormWindow.h"
+#include "platform/DisplayClipboard.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -9,7 +10,9 @@ namespace {
 
 bool ClipboardHoldsText()
 {
-    const std::optional<std::string> Text = Application->Display().ClipboardText();
+    DisplayClipboard* Clipboard = OfferedBy<DisplayClipboard>(Application->Display());
+    if (!Clipboard) return false;
+    const std::optional<std::string> Text = Clipboard->ClipboardText();
     return Text && !Text->empty();
 }
 

@@ -10,8 +10,8 @@
 // highlights the item under it, and releasing a button over an item chooses it.
 #pragma once
 
-#include "backends/Display.h"
 #include "forms/PopupWindow.h"
+#include "platform/Display.h"
 #include "vcl/Graphics.h"
 
 #include <optional>

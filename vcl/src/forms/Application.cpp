@@ -1,9 +1,9 @@
 #include "accessibility/LoopObserver.h"
-#include "backends/Display.h"
 #include "classes/Resources.h"
 #include "forms/FormWindow.h"
 #include "forms/MessageBox.h"
 #include "forms/PopupWindow.h"
+#include "platform/Display.h"
 #include "vcl/Forms.h"
 
 #include <algorithm>

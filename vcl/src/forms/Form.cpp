@@ -1,9 +1,9 @@
-#include "backends/Display.h"
 #include "classes/PropertyTable.h"
 #include "forms/FormSize.h"
 #include "forms/FormWindow.h"
 #include "forms/FrameMetrics.h"
 #include "forms/Scaling.h"
+#include "platform/Display.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 

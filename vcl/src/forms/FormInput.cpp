@@ -1,7 +1,7 @@
 // How a form hands on the input its window receives: keys to the focus, to its buttons and
 // to mnemonics; the mouse to the control under it, or to the one that holds it.
-#include "backends/Display.h"
 #include "forms/FormWindow.h"
+#include "platform/Display.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 

@@ -1,8 +1,8 @@
 // How a form paints: what changed is collected, then painted into the form's pixels, control
 // by control, each clipped to itself, and presented once.
-#include "backends/Display.h"
 #include "forms/FormWindow.h"
 #include "graphics/Canvas.h"
+#include "platform/Display.h"
 #include "vcl/Forms.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // takes the new size within the bound.
 #include "forms/FormSize.h"
 
-#include "backends/Display.h"
 #include "forms/FormWindow.h"
 #include "forms/FrameMetrics.h"
+#include "platform/Display.h"
 #include "vcl/Forms.h"
 
 void TForm::FollowDisplayedSize(int Width, int Height)

@@ -1,7 +1,7 @@
 // What a shown form has on the display: its surface and the pixels painted into it.
 #pragma once
 
-#include "backends/Display.h"
+#include "platform/Display.h"
 
 namespace vcl {
 

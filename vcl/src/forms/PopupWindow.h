@@ -2,7 +2,7 @@
 // the application's loop hands it the events of its surface and lets it paint before waiting.
 #pragma once
 
-#include "backends/Display.h"
+#include "platform/Display.h"
 
 namespace vcl {
 

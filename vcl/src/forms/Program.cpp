@@ -1,6 +1,7 @@
 #include "forms/Program.h"
+#include "platform/Platform.h"
 
-#include "backends/Display.h"
+#include "platform/Display.h"
 #include "vcl/Forms.h"
 
 namespace vcl {

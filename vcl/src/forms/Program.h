@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 namespace vcl {
 
@@ -21,8 +20,5 @@ public:
 
 // Runs WinMain on Display and returns its result. Command-line arguments have no part in it.
 int RunProgram(std::unique_ptr<Display> Display);
-
-// The running executable's path, which gives the application its default title.
-std::string ExecutablePath();
 
 } // namespace vcl

@@ -1,6 +1,6 @@
 #include "forms/Program.h"
 
-#include "backends/Display.h"
+#include "platform/Display.h"
 #include "vcl/Windows.h"
 
 namespace vcl {

@@ -1,4 +1,4 @@
-#include "backends/Display.h"
+#include "platform/Display.h"
 #include "vcl/Forms.h"
 
 TScreen* Screen = nullptr;

@@ -5,8 +5,8 @@
 // client picture the same way, pixel for pixel, at an integer scale.
 #pragma once
 
-#include "backends/Display.h"
 #include "forms/FrameMetrics.h"
+#include "platform/Display.h"
 
 namespace vcl {
 

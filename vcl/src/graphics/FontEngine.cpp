@@ -1,6 +1,7 @@
 #include "graphics/FontEngine.h"
 
 #include "graphics/FontRenderer.h"
+#include "platform/Platform.h"
 #include "system/Utf8.h"
 
 #include <algorithm>

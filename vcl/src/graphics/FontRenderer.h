@@ -1,6 +1,6 @@
 // What the font engine asks of the system's fonts: one font at one size, its metrics and
-// advances, and its glyphs rendered in grey-scale. FreeTypeRenderer.cpp serves it from
-// fontconfig and FreeType; on Windows, backends/win32/GdiRenderer.cpp from GDI.
+// advances, and its glyphs rendered in grey-scale. Each platform serves it (platform/Platform.h:
+// MakeFontRenderer).
 #pragma once
 
 #include "graphics/GlyphCache.h"
@@ -82,8 +82,5 @@ public:
     virtual void RenderCommonGlyphs() = 0;
     virtual const GlyphCache& Glyphs() const = 0;
 };
-
-// The system's renderer.
-std::unique_ptr<FontRenderer> MakeFontRenderer();
 
 } // namespace vcl

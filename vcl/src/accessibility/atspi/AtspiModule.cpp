@@ -1,7 +1,0 @@
-// The module's entry point, which the accessibility loader looks up by name.
-#include "accessibility/atspi/AtspiBridge.h"
-
-extern "C" __attribute__((visibility("default"))) vcl::LoopObserver* vcl_atspi_bridge()
-{
-    return new vcl::atspi::Bridge;
-}

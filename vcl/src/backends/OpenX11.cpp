@@ -1,7 +1,0 @@
-#include "backends/DisplayChooser.h"
-#include "backends/x11/X11Display.h"
-
-std::unique_ptr<vcl::Display> vcl::OpenX11Display()
-{
-    return std::make_unique<X11Display>();
-}

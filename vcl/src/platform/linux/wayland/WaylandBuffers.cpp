@@ -1,0 +1,90 @@
+#include "platform/linux/wayland/WaylandBuffers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace vcl {
+namespace {
+
+// More buffers than a window ever holds at once: two per window shown, one being drawn.
+constexpr std::size_t MaxBuffers = 8;
+constexpr std::uint32_t OpaqueByte = 0xFF000000;
+
+const wl_buffer_listener* ReleaseListener()
+{
+    static const wl_buffer_listener Listener{.release = [](void* Data, wl_buffer* B) {
+        static_cast<void>(B);
+        *static_cast<bool*>(Data) = false;
+    }};
+    return &Listener;
+}
+
+} // namespace
+
+WaylandBuffers::~WaylandBuffers()
+{
+    for (auto& B : FBuffers) Destroy(*B);
+}
+
+void WaylandBuffers::Destroy(Buffer& B)
+{
+    wl_buffer_destroy(B.Handle);
+    munmap(B.Pixels, B.Bytes);
+}
+
+WaylandBuffers::Buffer* WaylandBuffers::Create(int Width, int Height)
+{
+    const std::size_t Stride = static_cast<std::size_t>(Width) * 4;
+    const std::size_t Bytes = Stride * static_cast<std::size_t>(Height);
+    const int Fd = memfd_create("vcl-window", MFD_CLOEXEC);
+    if (Fd < 0) return nullptr;
+    if (ftruncate(Fd, static_cast<off_t>(Bytes)) != 0) {
+        close(Fd);
+        return nullptr;
+    }
+    void* Memory = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_SHARED, Fd, 0);
+    if (Memory == MAP_FAILED) {
+        close(Fd);
+        return nullptr;
+    }
+    wl_shm_pool* Pool = wl_shm_create_pool(FShm, Fd, static_cast<std::int32_t>(Bytes));
+    auto B = std::make_unique<Buffer>();
+    B->Handle = wl_shm_pool_create_buffer(Pool, 0, Width, Height, static_cast<std::int32_t>(Stride),
+                                          WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(Pool);
+    close(Fd);
+    B->Pixels = static_cast<std::uint32_t*>(Memory);
+    B->Bytes = Bytes;
+    B->Width = Width;
+    B->Height = Height;
+    wl_buffer_add_listener(B->Handle, ReleaseListener(), &B->Busy);
+    FBuffers.push_back(std::move(B));
+    return FBuffers.back().get();
+}
+
+wl_buffer* WaylandBuffers::Fill(const PixelBuffer& Picture)
+{
+    auto Free = std::find_if(FBuffers.begin(), FBuffers.end(), [&](const auto& B) {
+        return !B->Busy && B->Width == Picture.Width && B->Height == Picture.Height;
+    });
+    Buffer* Target = Free != FBuffers.end() ? Free->get() : nullptr;
+    if (!Target) {
+        // Free buffers of other sizes make room first.
+        std::erase_if(FBuffers, [&](auto& B) {
+            if (B->Busy || FBuffers.size() < MaxBuffers) return false;
+            Destroy(*B);
+            return true;
+        });
+        Target = Create(Picture.Width, Picture.Height);
+        if (!Target) return nullptr;
+    }
+    // The unused byte of XRGB pixels is set: weston 10 reads it as alpha where it copies them.
+    std::transform(Picture.Pixels.begin(), Picture.Pixels.end(), Target->Pixels,
+                   [](std::uint32_t Pixel) { return Pixel | OpaqueByte; });
+    Target->Busy = true;
+    return Target->Handle;
+}
+
+} // namespace vcl

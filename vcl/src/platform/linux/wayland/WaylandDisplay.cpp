@@ -1,0 +1,491 @@
+#include "platform/linux/wayland/WaylandDisplay.h"
+
+#include "graphics/Canvas.h"
+#include "vcl/System.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace vcl {
+namespace {
+
+constexpr const char* AppId = "OptionApp";
+// The largest window side the compositor may ask for, in pixels, as on the X display.
+constexpr int MaxSide = 16384;
+// A resizable window keeps room for its caption bar's boxes.
+constexpr int MinimumWidth = 120;
+
+template <typename T>
+T* BindGlobal(wl_registry* Registry, std::uint32_t Name, std::uint32_t Offered, std::uint32_t Wanted,
+              const wl_interface& Interface)
+{
+    return static_cast<T*>(wl_registry_bind(Registry, Name, &Interface, std::min(Offered, Wanted)));
+}
+
+wl_display* Connect()
+{
+    KeepWaylandLog();
+    wl_display* Connection = wl_display_connect(nullptr);
+    if (!Connection) {
+        const char* Name = std::getenv("WAYLAND_DISPLAY");
+        throw Exception(std::string("cannot connect to the Wayland compositor ") +
+                        (Name ? Name : "wayland-0"));
+    }
+    return Connection;
+}
+
+void Copy(PixelBuffer& Target, TPoint At, const PixelBuffer& Source, const TRect& Area)
+{
+    for (int Y = Area.Top; Y < Area.Bottom; ++Y)
+        std::memcpy(Target.Row(Y + At.Y) + Area.Left + At.X, Source.Row(Y) + Area.Left,
+                    static_cast<std::size_t>(Area.Width()) * sizeof(std::uint32_t));
+}
+
+int RoundUp(int Value, int Step)
+{
+    return (Value + Step - 1) / Step * Step;
+}
+
+} // namespace
+
+WaylandDisplay::WaylandDisplay()
+    : FConnection(Connect()), FDisplay(FConnection.get()), FSelections(FDisplay),
+      FTextInput([this](wl_surface* Handle, Event E) { PostTo(Handle, std::move(E)); })
+{
+    static const wl_registry_listener Listener{
+        .global =
+            [](void* Data, wl_registry* Registry, std::uint32_t Name, const char* Interface,
+               std::uint32_t Version) {
+                static_cast<WaylandDisplay*>(Data)->Bind(Registry, Name, Interface, Version);
+            },
+        .global_remove = [](void*, wl_registry*, std::uint32_t) {},
+    };
+    FRegistry = wl_display_get_registry(FDisplay);
+    wl_registry_add_listener(FRegistry, &Listener, this);
+    Roundtrip();
+    if (!FCompositor || !FShm || !FShell)
+        throw Exception("the Wayland compositor offers no xdg-shell windows with shared-memory pixels");
+    FBuffers = std::make_unique<WaylandBuffers>(FShm);
+    // The outputs' scales and the seat's devices come with the second round.
+    Roundtrip();
+    for (const auto& [Output, Scale] : FOutputScales) FScale = std::max(FScale, std::clamp(Scale, 1, 4));
+    AttachSeat();
+}
+
+WaylandDisplay::~WaylandDisplay()
+{
+    for (auto& [Id, S] : FSurfaces) {
+        DestroyRole(S);
+        wl_surface_destroy(S.Handle);
+    }
+    FBuffers.reset();
+    if (FKeymapFd >= 0) close(FKeymapFd);
+    if (FCursorSurface) wl_surface_destroy(FCursorSurface);
+    if (FCursorTheme) wl_cursor_theme_destroy(FCursorTheme);
+    DestroyGlobals();
+    wl_display_flush(FDisplay);
+}
+
+// Disconnecting frees nothing of what the connection made: every proxy goes by hand.
+void WaylandDisplay::DestroyGlobals()
+{
+    if (FKeyboardDevice) wl_keyboard_destroy(FKeyboardDevice);
+    if (FPointer) wl_pointer_destroy(FPointer);
+    for (auto& [Output, Scale] : FOutputScales) wl_output_destroy(Output);
+    const auto Destroy = [](auto* Proxy) {
+        if (Proxy) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(Proxy));
+    };
+    Destroy(FSeat);
+    Destroy(FTextInputManager);
+    Destroy(FPrimaryManager);
+    Destroy(FDataManager);
+    Destroy(FActivation);
+    Destroy(FDecorations);
+    Destroy(FShell);
+    Destroy(FShm);
+    Destroy(FCompositor);
+    Destroy(FRegistry);
+}
+
+void WaylandDisplay::Bind(wl_registry* Registry, std::uint32_t Name, const char* Interface,
+                          std::uint32_t Version)
+{
+    const std::string_view Is = Interface;
+    if (Is == wl_compositor_interface.name) {
+        FCompositor = BindGlobal<wl_compositor>(Registry, Name, Version, 4, wl_compositor_interface);
+    } else if (Is == wl_shm_interface.name) {
+        FShm = BindGlobal<wl_shm>(Registry, Name, Version, 1, wl_shm_interface);
+    } else if (Is == xdg_wm_base_interface.name) {
+        FShell = BindGlobal<xdg_wm_base>(Registry, Name, Version, 2, xdg_wm_base_interface);
+        static const xdg_wm_base_listener Pong{
+            .ping = [](void*, xdg_wm_base* Shell, std::uint32_t Serial) { xdg_wm_base_pong(Shell, Serial); }};
+        xdg_wm_base_add_listener(FShell, &Pong, this);
+    } else if (Is == zxdg_decoration_manager_v1_interface.name) {
+        FDecorations = BindGlobal<zxdg_decoration_manager_v1>(Registry, Name, Version, 1,
+                                                              zxdg_decoration_manager_v1_interface);
+    } else if (Is == xdg_activation_v1_interface.name) {
+        FActivation = BindGlobal<xdg_activation_v1>(Registry, Name, Version, 1, xdg_activation_v1_interface);
+    } else if (Is == wl_data_device_manager_interface.name) {
+        FDataManager =
+            BindGlobal<wl_data_device_manager>(Registry, Name, Version, 3, wl_data_device_manager_interface);
+    } else if (Is == zwp_primary_selection_device_manager_v1_interface.name) {
+        FPrimaryManager = BindGlobal<zwp_primary_selection_device_manager_v1>(
+            Registry, Name, Version, 1, zwp_primary_selection_device_manager_v1_interface);
+    } else if (Is == zwp_text_input_manager_v3_interface.name) {
+        FTextInputManager = BindGlobal<zwp_text_input_manager_v3>(Registry, Name, Version, 1,
+                                                                  zwp_text_input_manager_v3_interface);
+    } else if (Is == wl_seat_interface.name && !FSeat) {
+        FSeat = BindGlobal<wl_seat>(Registry, Name, Version, 5, wl_seat_interface);
+        ListenToSeat();
+    } else if (Is == wl_output_interface.name) {
+        static const wl_output_listener Listener{
+            .geometry = [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                           std::int32_t, const char*, const char*, std::int32_t) {},
+            .mode =
+                [](void* Data, wl_output*, std::uint32_t Flags, std::int32_t Width, std::int32_t Height,
+                   std::int32_t) {
+                    if (Flags & WL_OUTPUT_MODE_CURRENT)
+                        static_cast<WaylandDisplay*>(Data)->FOutputSize = {Width, Height};
+                },
+            .done = [](void*, wl_output*) {},
+            .scale =
+                [](void* Data, wl_output* Output, std::int32_t Factor) {
+                    static_cast<WaylandDisplay*>(Data)->FOutputScales[Output] = Factor;
+                },
+            .name = [](void*, wl_output*, const char*) {},
+            .description = [](void*, wl_output*, const char*) {},
+        };
+        auto* Output = BindGlobal<wl_output>(Registry, Name, Version, 2, wl_output_interface);
+        FOutputScales[Output] = 1;
+        wl_output_add_listener(Output, &Listener, this);
+    }
+}
+
+void WaylandDisplay::AttachSeat()
+{
+    if (!FSeat) return;
+    FSelections.Attach(FSeat, FDataManager, FPrimaryManager);
+    FTextInput.Attach(FTextInputManager, FSeat);
+}
+
+WaylandDisplay::Surface* WaylandDisplay::Find(SurfaceId Id)
+{
+    auto It = FSurfaces.find(Id);
+    return It == FSurfaces.end() ? nullptr : &It->second;
+}
+
+WaylandDisplay::Surface* WaylandDisplay::FindHandle(wl_surface* Handle)
+{
+    if (!Handle) return nullptr;
+    for (auto& [Id, S] : FSurfaces)
+        if (S.Handle == Handle) return &S;
+    return nullptr;
+}
+
+SurfaceId WaylandDisplay::CreateSurface(const SurfaceSpec& Look)
+{
+    const SurfaceId Id = FNextId++;
+    Surface& S = FSurfaces[Id];
+    S.Owner = this;
+    S.Id = Id;
+    S.Look = Look;
+    S.Handle = wl_compositor_create_surface(FCompositor);
+    wl_surface_set_buffer_scale(S.Handle, FScale);
+    S.Client.Resize(std::clamp(Look.Bounds.Width(), 1, MaxSide),
+                    std::clamp(Look.Bounds.Height(), 1, MaxSide));
+    Compose(S);
+    return Id;
+}
+
+void WaylandDisplay::DestroySurface(SurfaceId Id)
+{
+    Surface* S = Find(Id);
+    if (!S) return;
+    DestroyRole(*S);
+    FTextInput.End(S->Handle);
+    if (FKeyboardFocus == S->Handle) FKeyboardFocus = nullptr;
+    if (FPointerSurface == S->Handle) FPointerSurface = nullptr;
+    if (FCapture == S->Handle) FCapture = nullptr;
+    if (FLastPress.Handle == S->Handle) FLastPress = {};
+    wl_surface_destroy(S->Handle);
+    FSurfaces.erase(Id);
+    wl_display_flush(FDisplay);
+}
+
+void WaylandDisplay::CreateRole(Surface& S)
+{
+    static const xdg_surface_listener ShellListener{
+        .configure = [](void* Data, xdg_surface*, std::uint32_t Serial) {
+            auto* Self = static_cast<Surface*>(Data);
+            Self->Owner->ApplyConfigure(*Self, Serial);
+        }};
+    static const xdg_toplevel_listener ToplevelListener{
+        .configure =
+            [](void* Data, xdg_toplevel*, std::int32_t Width, std::int32_t Height, wl_array* States) {
+                auto* Self = static_cast<Surface*>(Data);
+                Self->PendingSize = {Width, Height};
+                Self->PendingActivated = Self->PendingMaximized = false;
+                const auto* State = static_cast<const std::uint32_t*>(States->data);
+                for (std::size_t I = 0; I < States->size / sizeof(std::uint32_t); ++I) {
+                    if (State[I] == XDG_TOPLEVEL_STATE_ACTIVATED) Self->PendingActivated = true;
+                    if (State[I] == XDG_TOPLEVEL_STATE_MAXIMIZED) Self->PendingMaximized = true;
+                }
+            },
+        .close =
+            [](void* Data, xdg_toplevel*) {
+                static_cast<Surface*>(Data)->Owner->Post(
+                    {.Type = Event::Kind::Close, .Surface = static_cast<Surface*>(Data)->Id});
+            },
+        .configure_bounds = [](void*, xdg_toplevel*, std::int32_t, std::int32_t) {},
+        .wm_capabilities = [](void*, xdg_toplevel*, wl_array*) {},
+    };
+    static const zxdg_toplevel_decoration_v1_listener DecorationListener{
+        .configure = [](void* Data, zxdg_toplevel_decoration_v1*, std::uint32_t Mode) {
+            static_cast<Surface*>(Data)->PendingOwnFrame =
+                Mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+        }};
+    S.Shell = xdg_wm_base_get_xdg_surface(FShell, S.Handle);
+    xdg_surface_add_listener(S.Shell, &ShellListener, &S);
+    S.Toplevel = xdg_surface_get_toplevel(S.Shell);
+    xdg_toplevel_add_listener(S.Toplevel, &ToplevelListener, &S);
+    xdg_toplevel_set_title(S.Toplevel, S.Look.Caption.c_str());
+    xdg_toplevel_set_app_id(S.Toplevel, AppId);
+    if (Surface* Parent = Find(S.Look.Owner); Parent && Parent->Toplevel)
+        xdg_toplevel_set_parent(S.Toplevel, Parent->Toplevel);
+    if (FDecorations) {
+        S.Decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(FDecorations, S.Toplevel);
+        zxdg_toplevel_decoration_v1_add_listener(S.Decoration, &DecorationListener, &S);
+        zxdg_toplevel_decoration_v1_set_mode(S.Decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+    }
+    SizeLimits(S);
+    wl_surface_commit(S.Handle);
+}
+
+void WaylandDisplay::DestroyRole(Surface& S)
+{
+    if (!S.Shell) return;
+    if (S.Decoration) zxdg_toplevel_decoration_v1_destroy(S.Decoration);
+    xdg_toplevel_destroy(S.Toplevel);
+    xdg_surface_destroy(S.Shell);
+    S.Decoration = nullptr;
+    S.Toplevel = nullptr;
+    S.Shell = nullptr;
+    S.Configured = false;
+    S.Activated = false;
+    S.AskedSize = {};
+    wl_surface_attach(S.Handle, nullptr, 0, 0);
+    wl_surface_commit(S.Handle);
+}
+
+void WaylandDisplay::ShowSurface(SurfaceId Id)
+{
+    Surface* S = Find(Id);
+    if (!S || S->Shell) return;
+    CreateRole(*S);
+    wl_display_flush(FDisplay);
+}
+
+void WaylandDisplay::HideSurface(SurfaceId Id)
+{
+    if (Surface* S = Find(Id)) DestroyRole(*S);
+    wl_display_flush(FDisplay);
+}
+
+void WaylandDisplay::SetCaption(SurfaceId Id, const std::string& Caption)
+{
+    Surface* S = Find(Id);
+    if (!S) return;
+    S->Look.Caption = Caption;
+    if (S->Toplevel) xdg_toplevel_set_title(S->Toplevel, Caption.c_str());
+    if (!S->OwnFrame) return;
+    Compose(*S);
+    Commit(*S, {0, 0, S->Picture.Width, S->Picture.Height});
+}
+
+// The compositor gives the focus to the window the user acts on; another window may ask for
+// it with the serial of the user's last act, which the compositor may refuse.
+void WaylandDisplay::ActivateSurface(SurfaceId Id)
+{
+    Surface* S = Find(Id);
+    if (!S || !S->Toplevel || !FActivation || FKeyboardFocus == S->Handle) return;
+    struct Request
+    {
+        WaylandDisplay* Self;
+        SurfaceId Id;
+    };
+    static const xdg_activation_token_v1_listener Listener{
+        .done = [](void* Data, xdg_activation_token_v1* Token, const char* Name) {
+            const auto* Asked = static_cast<Request*>(Data);
+            if (Surface* Target = Asked->Self->Find(Asked->Id); Target && Target->Toplevel)
+                xdg_activation_v1_activate(Asked->Self->FActivation, Name, Target->Handle);
+            xdg_activation_token_v1_destroy(Token);
+            delete Asked;
+        }};
+    xdg_activation_token_v1* Token = xdg_activation_v1_get_activation_token(FActivation);
+    xdg_activation_token_v1_add_listener(Token, &Listener, new Request{this, Id});
+    if (FSeat && FLastSerial) xdg_activation_token_v1_set_serial(Token, FLastSerial, FSeat);
+    // A window just hidden still has the focus until the compositor says otherwise; a token
+    // naming it would be refused.
+    if (const Surface* Focused = FindHandle(FKeyboardFocus); Focused && Focused->Toplevel)
+        xdg_activation_token_v1_set_surface(Token, FKeyboardFocus);
+    xdg_activation_token_v1_set_app_id(Token, AppId);
+    xdg_activation_token_v1_commit(Token);
+    wl_display_flush(FDisplay);
+}
+
+// The caret in the surface's coordinates: past the frame, in the compositor's units.
+void WaylandDisplay::SetTextInputCaret(SurfaceId Id, const TRect& Caret)
+{
+    const Surface* S = Find(Id);
+    if (!S) return;
+    const TPoint At = FrameOffset(*S);
+    FTextInput.SetCaret(S->Handle, {(Caret.Left + At.X) / FScale, (Caret.Top + At.Y) / FScale,
+                                    (Caret.Right + At.X + FScale - 1) / FScale,
+                                    (Caret.Bottom + At.Y + FScale - 1) / FScale});
+    wl_display_flush(FDisplay);
+}
+
+void WaylandDisplay::EndTextInput(SurfaceId Id)
+{
+    if (const Surface* S = Find(Id)) FTextInput.End(S->Handle);
+    wl_display_flush(FDisplay);
+}
+
+TPoint WaylandDisplay::FrameOffset(const Surface& S) const
+{
+    if (!S.OwnFrame) return {};
+    const FrameMetrics M = FrameOfSurface(S.Look, FScale);
+    return {M.Left, M.Top};
+}
+
+// The whole window from the client's pixels: in the frame when it is ours, widened to whole
+// multiples of the scale with face-coloured pixels on the right and at the bottom.
+void WaylandDisplay::Compose(Surface& S)
+{
+    PixelBuffer Framed = S.OwnFrame ? FramedPicture(S.Look, S.Client, FScale, S.Activated) : S.Client;
+    const int Width = RoundUp(Framed.Width, FScale), Height = RoundUp(Framed.Height, FScale);
+    if (Width == Framed.Width && Height == Framed.Height) {
+        S.Picture = std::move(Framed);
+        SizeLimits(S);
+        return;
+    }
+    S.Picture.Resize(Width, Height);
+    TCanvas Canvas(S.Picture);
+    Canvas.FillRect({0, 0, Width, Height}, clBtnFace);
+    Copy(S.Picture, {}, Framed, {0, 0, Framed.Width, Framed.Height});
+    SizeLimits(S);
+}
+
+void WaylandDisplay::SizeLimits(Surface& S)
+{
+    if (!S.Toplevel) return;
+    const int Width = S.Picture.Width / FScale, Height = S.Picture.Height / FScale;
+    if (S.Look.Sizeable) {
+        const FrameMetrics M = S.OwnFrame ? FrameOfSurface(S.Look, 1) : FrameMetrics{};
+        xdg_toplevel_set_min_size(S.Toplevel, MinimumWidth, M.Vertical() + 1);
+        xdg_toplevel_set_max_size(S.Toplevel, 0, 0);
+    } else {
+        xdg_toplevel_set_min_size(S.Toplevel, Width, Height);
+        xdg_toplevel_set_max_size(S.Toplevel, Width, Height);
+    }
+}
+
+// The client area a configure asks for, if it asks for a new one. sway, switching a window to
+// frames of its own when it floats, asks for the size the window had in its frames, and then
+// repeats that size with every change of focus: the client area stays as it is for both.
+std::optional<TSize> WaylandDisplay::ConfiguredClientSize(const Surface& S, bool FrameChanged) const
+{
+    if (!S.Look.Sizeable || S.PendingSize.cx <= 0 || S.PendingSize.cy <= 0 || S.PendingSize == S.AskedSize)
+        return std::nullopt;
+    const TSize Window{S.Picture.Width / FScale, S.Picture.Height / FScale};
+    if (FrameChanged && S.PendingSize == Window) return std::nullopt;
+    const FrameMetrics M = S.PendingOwnFrame ? FrameOfSurface(S.Look, FScale) : FrameMetrics{};
+    return TSize{std::clamp(S.PendingSize.cx * FScale - M.Horizontal(), 1, MaxSide),
+                 std::clamp(S.PendingSize.cy * FScale - M.Vertical(), 1, MaxSide)};
+}
+
+// Everything a configure sequence changed is drawn in one commit after its acknowledgement.
+void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
+{
+    xdg_surface_ack_configure(S.Shell, Serial);
+    const bool First = !S.Configured;
+    const bool Refocused = S.PendingActivated != S.Activated;
+    const bool FrameChanged = S.PendingOwnFrame != S.OwnFrame;
+    S.Configured = true;
+    S.Activated = S.PendingActivated;
+    S.Maximized = S.PendingMaximized;
+    const std::optional<TSize> Client = ConfiguredClientSize(S, FrameChanged);
+    S.AskedSize = S.PendingSize;
+    if (Client && (Client->cx != S.Client.Width || Client->cy != S.Client.Height))
+        Post({.Type = Event::Kind::Resize, .Surface = S.Id, .Width = Client->cx, .Height = Client->cy});
+    S.OwnFrame = S.PendingOwnFrame;
+    const bool Redrawn = FrameChanged || (Refocused && S.OwnFrame);
+    if (Redrawn) Compose(S);
+    if (First || Redrawn) Commit(S, {0, 0, S.Picture.Width, S.Picture.Height});
+}
+
+void WaylandDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)
+{
+    Surface* S = Find(Id);
+    if (!S) return;
+    TRect Damage = Area.Intersect({0, 0, Pixels.Width, Pixels.Height});
+    if (Pixels.Width != S->Client.Width || Pixels.Height != S->Client.Height) {
+        S->Client = Pixels;
+        Compose(*S);
+        Damage = {0, 0, S->Picture.Width, S->Picture.Height};
+    } else {
+        const TPoint At = FrameOffset(*S);
+        Copy(S->Client, {}, Pixels, Damage);
+        Copy(S->Picture, At, Pixels, Damage);
+        Damage = Damage.Offset(At.X, At.Y);
+    }
+    if (S->Configured) Commit(*S, Damage);
+}
+
+void WaylandDisplay::Commit(Surface& S, const TRect& Damage)
+{
+    if (!S.Configured || Damage.IsEmpty()) return;
+    wl_buffer* Buffer = FBuffers->Fill(S.Picture);
+    if (!Buffer) return;
+    wl_surface_attach(S.Handle, Buffer, 0, 0);
+    wl_surface_damage_buffer(S.Handle, Damage.Left, Damage.Top, Damage.Width(), Damage.Height());
+    xdg_surface_set_window_geometry(S.Shell, 0, 0, S.Picture.Width / FScale, S.Picture.Height / FScale);
+    wl_surface_commit(S.Handle);
+    wl_display_flush(FDisplay);
+}
+
+std::chrono::steady_clock::time_point WaylandDisplay::Now() const
+{
+    return std::chrono::steady_clock::now();
+}
+
+void WaylandDisplay::SetClipboardText(const std::string& Text)
+{
+    FSelections.Offer(WaylandSelections::Clipboard, Text, FLastSerial);
+    wl_display_flush(FDisplay);
+}
+
+std::optional<std::string> WaylandDisplay::ClipboardText()
+{
+    return FSelections.Fetch(WaylandSelections::Clipboard);
+}
+
+void WaylandDisplay::SetPrimaryText(const std::string& Text)
+{
+    FSelections.Offer(WaylandSelections::Primary, Text, FLastSerial);
+    wl_display_flush(FDisplay);
+}
+
+std::optional<std::string> WaylandDisplay::PrimaryText()
+{
+    return FSelections.Fetch(WaylandSelections::Primary);
+}
+
+TSize WaylandDisplay::ScreenSize() const
+{
+    return FOutputSize;
+}
+
+} // namespace vcl

@@ -1,0 +1,226 @@
+// The real display on a Wayland compositor, through libwayland-client. One xdg_toplevel per
+// surface, framed by the program itself in the classic frame unless the compositor insists on
+// drawing its own; all of them served by one event pump, nested modal loops included.
+//
+// [X] Toplevels with title, app_id OptionApp, set_parent for dialogs and boxes, min = max
+//     size for fixed-size windows; xdg-decoration asked for client-side frames, and the
+//     compositor's server-side frames followed where it insists.
+// [X] The classic frame (forms/WindowFrame.h) drawn into the window's buffer: caption bar in
+//     the active or inactive colours, the boxes the surface asks for; the caption moves the
+//     window, a resizable window's border resizes it, the boxes minimise, maximise and close.
+// [X] Pixels in wl_shm buffers from memfd, released buffers reused; buffer scale from the
+//     outputs' integer scale (scale 2 draws what the X display draws at 192 dpi).
+// [X] Keyboard through the compositor's keymap (libxkbcommon), its compose table for dead
+//     keys, repeat at repeat_info's rate; Alt+letter finds its mnemonic under any layout.
+// [X] Pointer with enter/leave, motion, buttons, double clicks; the cursor from the theme.
+// [X] Activation through xdg-activation with the last input's serial.
+// [X] CLIPBOARD through wl_data_device and PRIMARY through primary-selection, both ways.
+// [X] A lost compositor ends the process with one line; a protocol error is reported with
+//     the interface and the compositor's message. Sizes from configure are bounded.
+// [ ] Fractional scales (fractional-scale-v1 with viewporter): the integer scale above is used.
+// [X] Input methods through text-input-v3: on while a text box has the focus, its caret's
+//     rectangle reported, the pre-edit shown as the layer's composition, commits as text.
+// [ ] A box's wish for the user's input method: text-input-v3 has no way to switch one on.
+// [ ] The surrounding text and deleting it, for input methods that ask.
+// [ ] Following an output's scale that changes while the program runs.
+// [X] Other descriptors (the accessibility bus's) served by the same wait as the connection.
+// [X] The system menu box opens the compositor's window menu.
+// [ ] The pressed look of the frame's boxes; double clicks on the caption and the system menu.
+// [ ] The bell: Beep does nothing.
+#pragma once
+
+#include "forms/WindowFrame.h"
+#include "platform/Display.h"
+#include "platform/DisplayClipboard.h"
+#include "platform/DisplayTextInput.h"
+#include "platform/DisplayWatches.h"
+#include "platform/linux/DescriptorWatches.h"
+#include "platform/linux/wayland/WaylandBuffers.h"
+#include "platform/linux/wayland/WaylandKeyboard.h"
+#include "platform/linux/wayland/WaylandSelections.h"
+#include "platform/linux/wayland/WaylandTextInput.h"
+#include "xdg-activation-v1-client.h"
+#include "xdg-decoration-unstable-v1-client.h"
+#include "xdg-shell-client.h"
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+
+namespace vcl {
+
+// What libwayland has to say is kept for the one line that ends the process, not printed.
+void KeepWaylandLog();
+
+class WaylandDisplay : public Display, public DisplayClipboard, public DisplayTextInput, public DisplayWatches
+{
+public:
+    // Connects to the compositor WAYLAND_DISPLAY names; throws Exception when there is none to
+    // reach or it lacks what windows need.
+    WaylandDisplay();
+    ~WaylandDisplay() override;
+    WaylandDisplay(const WaylandDisplay&) = delete;
+    WaylandDisplay& operator=(const WaylandDisplay&) = delete;
+
+    SurfaceId CreateSurface(const SurfaceSpec& Look) override;
+    void DestroySurface(SurfaceId Id) override;
+    void ShowSurface(SurfaceId Id) override;
+    void HideSurface(SurfaceId Id) override;
+    void SetCaption(SurfaceId Id, const std::string& Caption) override;
+    void ActivateSurface(SurfaceId Id) override;
+    void Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area) override;
+    std::optional<Event> NextEvent(std::optional<std::chrono::milliseconds> Timeout) override;
+    std::chrono::steady_clock::time_point Now() const override;
+    void SetClipboardText(const std::string& Text) override;
+    std::optional<std::string> ClipboardText() override;
+    void SetPrimaryText(const std::string& Text) override;
+    std::optional<std::string> PrimaryText() override;
+    void Beep() override {}
+    void SetTextInputCaret(SurfaceId Id, const TRect& Caret) override;
+    void EndTextInput(SurfaceId Id) override;
+    TSize ScreenSize() const override;
+    // The accessibility bus's descriptor, served by NextEvent's wait.
+    bool WatchDescriptor(int Fd, std::function<void()> Ready) override
+    {
+        FWatches.Add(Fd, std::move(Ready));
+        return true;
+    }
+    void StopWatching(int Fd) override { FWatches.Remove(Fd); }
+    int PixelsPerInch() const override { return 96 * FScale; }
+
+private:
+    struct Surface
+    {
+        WaylandDisplay* Owner = nullptr;
+        SurfaceId Id = NoSurface;
+        SurfaceSpec Look;
+        wl_surface* Handle = nullptr;
+        xdg_surface* Shell = nullptr;
+        xdg_toplevel* Toplevel = nullptr;
+        zxdg_toplevel_decoration_v1* Decoration = nullptr;
+        // The client's pixels as presented, and the whole window: the frame (when ours)
+        // around them.
+        PixelBuffer Client;
+        PixelBuffer Picture;
+        bool OwnFrame = true;
+        bool Configured = false;
+        bool Activated = false;
+        bool Maximized = false;
+        // From the toplevel's and the decoration's configure, applied with the surface's.
+        TSize PendingSize;
+        bool PendingOwnFrame = true;
+        // The size the compositor asked for last.
+        TSize AskedSize;
+        bool PendingActivated = false;
+        bool PendingMaximized = false;
+    };
+    struct PressRecord
+    {
+        wl_surface* Handle = nullptr;
+        std::uint32_t Button = 0;
+        std::uint32_t When = 0;
+        TPoint At;
+        bool EndedDouble = false;
+    };
+
+    // Window side (WaylandDisplay.cpp).
+    void Bind(wl_registry* Registry, std::uint32_t Name, const char* Interface, std::uint32_t Version);
+    void AttachSeat();
+    void DestroyGlobals();
+    Surface* Find(SurfaceId Id);
+    Surface* FindHandle(wl_surface* Handle);
+    void CreateRole(Surface& S);
+    void DestroyRole(Surface& S);
+    void ApplyConfigure(Surface& S, std::uint32_t Serial);
+    std::optional<TSize> ConfiguredClientSize(const Surface& S, bool FrameChanged) const;
+    void SizeLimits(Surface& S);
+    void Compose(Surface& S);
+    void Commit(Surface& S, const TRect& Damage);
+    TPoint FrameOffset(const Surface& S) const;
+
+    // Event side (WaylandEvents.cpp).
+    void Roundtrip();
+    DescriptorWatches::Outcome WaitForInput(std::optional<std::chrono::steady_clock::time_point> Deadline);
+    [[noreturn]] void ConnectionFailed();
+    void PostTo(wl_surface* Handle, Event E);
+    void ListenToSeat();
+    void OnKey(std::uint32_t Serial, std::uint32_t Code, bool Pressed);
+    void PostKey(const WaylandKeyPress& Press);
+    void OnPointerEnter(std::uint32_t Serial, wl_surface* Handle, wl_fixed_t X, wl_fixed_t Y);
+    void OnPointerMotion(wl_fixed_t X, wl_fixed_t Y);
+    void OnButton(std::uint32_t Serial, std::uint32_t Time, std::uint32_t Button, bool Pressed);
+    void OnFramePress(Surface& S, FramePart Part, std::uint32_t Serial);
+    void OnFrameRelease(Surface& S, FramePart Part);
+    void ShowCursor(FramePart Part);
+    int ClicksOf(std::uint32_t Button, std::uint32_t Time, TPoint At);
+    void Post(Event E);
+
+    // Idle side (WaylandIdleWork.cpp).
+    using Clock = std::chrono::steady_clock;
+    void KeepKeymap(int Fd, std::uint32_t Size);
+    void ReadKeymap();
+    void SetModifierMask(std::uint32_t Depressed, std::uint32_t Latched, std::uint32_t Locked,
+                         std::uint32_t Group);
+    unsigned HeldModifiers();
+    void ScheduleIdleWork();
+    bool DoIdleWorkIfDue();
+
+    struct CloseDisplay
+    {
+        void operator()(wl_display* D) const { wl_display_disconnect(D); }
+    };
+    std::unique_ptr<wl_display, CloseDisplay> FConnection;
+    wl_display* FDisplay;
+    wl_registry* FRegistry = nullptr;
+    wl_compositor* FCompositor = nullptr;
+    wl_shm* FShm = nullptr;
+    xdg_wm_base* FShell = nullptr;
+    zxdg_decoration_manager_v1* FDecorations = nullptr;
+    xdg_activation_v1* FActivation = nullptr;
+    wl_data_device_manager* FDataManager = nullptr;
+    zwp_primary_selection_device_manager_v1* FPrimaryManager = nullptr;
+    zwp_text_input_manager_v3* FTextInputManager = nullptr;
+    wl_seat* FSeat = nullptr;
+    wl_keyboard* FKeyboardDevice = nullptr;
+    wl_pointer* FPointer = nullptr;
+    std::map<wl_output*, int> FOutputScales;
+    TSize FOutputSize{1024, 768};
+    int FScale = 1;
+    wl_cursor_theme* FCursorTheme = nullptr;
+    wl_surface* FCursorSurface = nullptr;
+    const char* FCursorShown = nullptr;
+    std::unique_ptr<WaylandBuffers> FBuffers;
+    WaylandKeyboard FKeyboard;
+    // The compositor's keymap not compiled yet, and the modifiers it sent last.
+    int FKeymapFd = -1;
+    std::uint32_t FKeymapSize = 0;
+    std::array<std::uint32_t, 4> FModifierMask{};
+    // When the work that can wait is done: a moment after a window is shown.
+    std::optional<Clock::time_point> FIdleWorkDue;
+    WaylandSelections FSelections;
+    WaylandTextInput FTextInput;
+
+    std::map<SurfaceId, Surface> FSurfaces;
+    SurfaceId FNextId = 1;
+    std::deque<Event> FQueue;
+    DescriptorWatches FWatches;
+    // The serial of the last key or button press (or keyboard enter): what selections and
+    // activation are asked with.
+    std::uint32_t FLastSerial = 0;
+    std::uint32_t FPointerSerial = 0;
+    wl_surface* FKeyboardFocus = nullptr;
+    wl_surface* FPointerSurface = nullptr;
+    TPoint FPointerAt;
+    // A press in the client area: the pointer's motion and release belong to it wherever
+    // they happen, until the last button is up.
+    wl_surface* FCapture = nullptr;
+    unsigned FButtonsDown = 0;
+    // A box of the frame pressed and not released yet.
+    FramePart FBoxPressed = FramePart::Client;
+    PressRecord FLastPress;
+};
+
+} // namespace vcl

@@ -1,0 +1,74 @@
+// Puts a surface's pixels on its window. Each window's picture is kept in the server, in a
+// pixmap that is also the window's background: the server then draws a window being mapped or
+// uncovered by itself, at once, without asking the program to paint. What is presented is
+// filled by the server where it is of one colour around the rest, and the rest travels as
+// pixels: large areas through one shared-memory image for all windows when the server offers
+// MIT-SHM and shares memory with us, small ones and all without MIT-SHM through XPutImage.
+#pragma once
+
+#include "graphics/PixelBuffer.h"
+#include "platform/linux/x11/X11Screen.h"
+#include "vcl/Types.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace vcl {
+
+class X11Presenter
+{
+public:
+    X11Presenter(::Display* Dpy, const X11Visual& Format);
+    ~X11Presenter();
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    // Keeps Area of Pixels as the window's picture and draws it. A window presented at a new
+    // size has all of Pixels kept.
+    void Present(Window W, const PixelBuffer& Pixels, const TRect& Area);
+    // Keeps Area of Pixels to be presented later, by Send; Pixels must stay as they are until
+    // then, as a surface's own buffer does.
+    void Hold(Window W, const PixelBuffer& Pixels, const TRect& Area);
+    // Presents what was held for W, or for every window.
+    void Send(Window W);
+    void SendAll();
+    // Frees what the window's picture took; before the window is destroyed.
+    void Forget(Window W);
+    // Whether the server shows Area of a Width x Height window from its kept picture, so that
+    // an exposure of Area needs nothing from the program.
+    bool Covers(Window W, int Width, int Height, const TRect& Area) const;
+    // Makes the shared image ready for areas of a typical dialog, ahead of their first present.
+    void Prepare();
+    // Takes the server's report that it has read the shared image; true when E was one.
+    bool TakeCompletion(const XEvent& E);
+
+private:
+    class SharedImage;
+    struct Picture
+    {
+        Pixmap Kept = None;
+        GC Gc = nullptr;
+        int Width = 0;
+        int Height = 0;
+    };
+
+    Picture& PictureFor(Window W, int Width, int Height, bool& Fresh);
+    void Upload(const Picture& Target, const PixelBuffer& Pixels, const TRect& Area);
+    void FillAround(const Picture& Target, const TRect& Area, const TRect& Content, std::uint32_t Ground);
+    void FreePicture(Picture& P);
+
+    ::Display* FDisplay;
+    X11Visual FVisual;
+    std::unique_ptr<SharedImage> FShared;
+    struct HeldArea
+    {
+        const PixelBuffer* Pixels = nullptr;
+        TRect Area;
+    };
+
+    std::map<Window, Picture> FPictures;
+    std::map<Window, HeldArea> FHeld;
+};
+
+} // namespace vcl

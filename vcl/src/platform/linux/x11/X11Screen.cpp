@@ -1,0 +1,68 @@
+#include "platform/linux/x11/X11Screen.h"
+
+#include "vcl/System.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vcl {
+namespace {
+
+constexpr int DefaultDpi = 96;
+constexpr unsigned long RedMask = 0xFF0000, GreenMask = 0x00FF00, BlueMask = 0x0000FF;
+
+bool FitsPixels(const Visual* V, int Depth)
+{
+    return V->c_class == TrueColor && (Depth == 24 || Depth == 32) && V->red_mask == RedMask &&
+           V->green_mask == GreenMask && V->blue_mask == BlueMask;
+}
+
+// The visual's pixels must also travel as whole 32-bit words.
+bool ThirtyTwoBitsPerPixel(::Display* Dpy, int Depth)
+{
+    int Count = 0;
+    XPixmapFormatValues* Formats = XListPixmapFormats(Dpy, &Count);
+    bool Found = false;
+    for (int I = 0; I < Count; ++I)
+        if (Formats[I].depth == Depth) Found = Formats[I].bits_per_pixel == 32;
+    if (Formats) XFree(Formats);
+    return Found;
+}
+
+} // namespace
+
+X11Visual ChooseVisual(::Display* Dpy, int Screen)
+{
+    Visual* Default = DefaultVisual(Dpy, Screen);
+    const int DefaultDepth = DefaultDepth(Dpy, Screen);
+    if (FitsPixels(Default, DefaultDepth) && ThirtyTwoBitsPerPixel(Dpy, DefaultDepth))
+        return {Default, DefaultDepth, DefaultColormap(Dpy, Screen), false};
+    XVisualInfo Info;
+    if (XMatchVisualInfo(Dpy, Screen, 24, TrueColor, &Info) && FitsPixels(Info.visual, 24) &&
+        ThirtyTwoBitsPerPixel(Dpy, 24)) {
+        Colormap Colors = XCreateColormap(Dpy, RootWindow(Dpy, Screen), Info.visual, AllocNone);
+        return {Info.visual, 24, Colors, true};
+    }
+    throw Exception("the X server offers no 24-bit TrueColor visual with 32-bit pixels");
+}
+
+int ReadXftDpi(::Display* Dpy)
+{
+    const char* Resources = XResourceManagerString(Dpy);
+    if (!Resources) return DefaultDpi;
+    XrmInitialize();
+    XrmDatabase Database = XrmGetStringDatabase(Resources);
+    if (!Database) return DefaultDpi;
+    int Dpi = DefaultDpi;
+    char* Type = nullptr;
+    XrmValue Value;
+    if (XrmGetResource(Database, "Xft.dpi", "Xft.Dpi", &Type, &Value) && Value.addr) {
+        // The value may be fractional ("96.5"); anything unreadable or absurd is ignored.
+        const double Read = std::strtod(Value.addr, nullptr);
+        if (Read >= 24 && Read <= 960) Dpi = static_cast<int>(std::lround(Read));
+    }
+    XrmDestroyDatabase(Database);
+    return Dpi;
+}
+
+} // namespace vcl

@@ -1,0 +1,386 @@
+// Text through the system's own fonts on Windows: each glyph drawn by GDI (grey-scale
+// anti-aliased where the font has outlines, as a bitmap font is where it has none) into a
+// 32-bit DIB section, white on black, and read back as coverage.
+#include "graphics/FontEngine.h"
+#include "graphics/FontRenderer.h"
+#include "platform/Platform.h"
+#include "system/Utf8.h"
+
+// After the layer's headers: the system's define names (DEFAULT_CHARSET) that they declare.
+#include "platform/windows/Win32Api.h"
+#include "platform/windows/Win32Dib.h"
+#include "platform/windows/Win32Text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace vcl {
+namespace {
+
+constexpr int DefaultHeight = -11;
+
+// GDI takes heights as the layer does: negative the em size, positive the cell height.
+int GdiHeight(int Height)
+{
+    if (Height == 0) return DefaultHeight;
+    return std::clamp(Height, -FontEngine::MaxPixelSize, FontEngine::MaxPixelSize);
+}
+
+std::wstring Utf16OfCode(char32_t Code)
+{
+    std::string Utf8;
+    AppendUtf8(Utf8, Code);
+    return Utf16Of(Utf8);
+}
+
+// A font at a size, and the outline font that draws what it cannot: a bitmap font (the
+// classic "MS Sans Serif") has a few sizes and only its code page's characters.
+struct GdiSize : FontSize
+{
+    std::uint32_t Id = 0;
+    HFONT Font = nullptr;
+    HFONT Fallback = nullptr;
+    std::uint32_t FirstAbsent = 0; // the first code the font has no glyph for, 0: any may be absent
+    FontRequest Request;
+    // Further fonts at this size, each found for a character that neither font above has,
+    // and which of them draws each such character (nullptr: none does).
+    std::vector<HFONT> Others;
+    std::unordered_map<char32_t, HFONT> OtherFor;
+};
+
+HFONT MakeFont(const FontRequest& Request, const std::wstring& Name, BYTE Precision)
+{
+    return CreateFontW(GdiHeight(Request.Height), 0, 0, 0, Request.Bold ? FW_BOLD : FW_NORMAL, Request.Italic,
+                       FALSE, FALSE, DEFAULT_CHARSET, Precision, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                       DEFAULT_PITCH, Name.c_str());
+}
+
+// Whether the font selected into Context has the size asked for, within a pixel.
+bool HasHeight(HDC Context, int Height)
+{
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(Context, &Metrics);
+    const int Got = Height < 0 ? Metrics.tmHeight - Metrics.tmInternalLeading : Metrics.tmHeight;
+    return std::abs(Got - std::abs(Height)) <= 1;
+}
+
+int CALLBACK AddFamily(const LOGFONTW* Font, const TEXTMETRICW*, DWORD Type, LPARAM Into)
+{
+    auto& List = *reinterpret_cast<std::vector<std::wstring>*>(Into);
+    const std::wstring Name = Font->lfFaceName;
+    const bool Outline = (Type & TRUETYPE_FONTTYPE) != 0;
+    if (Outline && !Name.empty() && Name[0] != L'@' &&
+        std::find(List.begin(), List.end(), Name) == List.end())
+        List.push_back(Name);
+    return 1;
+}
+
+// An outline family of the system and the UTF-16 code units it has glyphs for.
+struct Family
+{
+    std::wstring Name;
+    std::vector<std::pair<wchar_t, wchar_t>> Ranges; // first and last of each run
+    bool Has(wchar_t Unit) const
+    {
+        return std::any_of(Ranges.begin(), Ranges.end(),
+                           [&](const auto& R) { return R.first <= Unit && Unit <= R.second; });
+    }
+};
+
+// The system's outline families, in its order, with what each covers.
+std::vector<Family> Families(HDC Context)
+{
+    std::vector<std::wstring> Names;
+    LOGFONTW Any{};
+    Any.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(Context, &Any, AddFamily, reinterpret_cast<LPARAM>(&Names), 0);
+    std::vector<Family> Listed;
+    for (const std::wstring& Name : Names) {
+        const HFONT Font =
+            CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_OUTLINE_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Name.c_str());
+        if (!Font) continue;
+        const HGDIOBJ Old = SelectObject(Context, Font);
+        const DWORD Bytes = GetFontUnicodeRanges(Context, nullptr);
+        Family F{Name, {}};
+        if (Bytes > 0) {
+            std::vector<std::uint8_t> Buffer(Bytes);
+            auto* Set = reinterpret_cast<GLYPHSET*>(Buffer.data());
+            if (GetFontUnicodeRanges(Context, Set))
+                for (DWORD I = 0; I < Set->cRanges; ++I)
+                    F.Ranges.emplace_back(
+                        Set->ranges[I].wcLow,
+                        static_cast<wchar_t>(Set->ranges[I].wcLow + Set->ranges[I].cGlyphs - 1));
+        }
+        SelectObject(Context, Old);
+        DeleteObject(Font);
+        if (!F.Ranges.empty()) Listed.push_back(std::move(F));
+    }
+    return Listed;
+}
+
+// Whether the font selected into Context came near the size asked for: not a font of fixed
+// bitmaps far larger (colour emoji), whose glyphs would overflow every line.
+bool ScalesTo(HDC Context, int Height)
+{
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(Context, &Metrics);
+    return Metrics.tmHeight <= 3 * std::abs(Height);
+}
+
+// Whether the font selected into Context draws Units with glyphs of its own.
+bool HasGlyphs(HDC Context, const std::wstring& Units)
+{
+    std::wstring Indices(Units.size(), L'\0');
+    if (GetGlyphIndicesW(Context, Units.c_str(), static_cast<int>(Units.size()),
+                         reinterpret_cast<WORD*>(Indices.data()), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+        return false;
+    return Indices.find(static_cast<wchar_t>(0xFFFF)) == std::wstring::npos;
+}
+
+// A white-on-black drawing surface for one glyph at a time, grown as glyphs need.
+class GlyphSurface
+{
+public:
+    explicit GlyphSurface(HDC Context) : FContext(Context) {}
+    ~GlyphSurface()
+    {
+        if (FBitmap) DeleteObject(FBitmap);
+    }
+    GlyphSurface(const GlyphSurface&) = delete;
+    GlyphSurface& operator=(const GlyphSurface&) = delete;
+
+    // Cleared, at least Width x Height, selected into the context.
+    const std::uint32_t* Clear(int Width, int Height);
+    int Width() const { return FWidth; }
+
+private:
+    HDC FContext;
+    HBITMAP FBitmap = nullptr;
+    std::uint32_t* FBits = nullptr;
+    int FWidth = 0;
+    int FHeight = 0;
+};
+
+const std::uint32_t* GlyphSurface::Clear(int Width, int Height)
+{
+    if (Width > FWidth || Height > FHeight) {
+        FWidth = std::max(Width, FWidth);
+        FHeight = std::max(Height, FHeight);
+        BITMAPINFO Info = TopDownDib(FWidth, FHeight);
+        void* Bits = nullptr;
+        const HBITMAP Made = CreateDIBSection(FContext, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+        if (!Made) throw Exception("The text cannot be drawn: no memory for a glyph");
+        SelectObject(FContext, Made);
+        if (FBitmap) DeleteObject(FBitmap);
+        FBitmap = Made;
+        FBits = static_cast<std::uint32_t*>(Bits);
+    }
+    GdiFlush();
+    std::memset(FBits, 0, static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight) * 4);
+    return FBits;
+}
+
+// The coverage of the drawn pixels within Width x Height of Bits (Stride pixels a row),
+// placed for a pen at (PenX, Baseline).
+GlyphImage CoverageOf(const std::uint32_t* Bits, int Stride, int Width, int Height, int PenX, int Baseline)
+{
+    int Left = Width, Right = -1, Top = Height, Bottom = -1;
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Width; ++X)
+            if (Bits[Y * Stride + X] & 0xFF00) {
+                Left = std::min(Left, X);
+                Right = std::max(Right, X);
+                Top = std::min(Top, Y);
+                Bottom = std::max(Bottom, Y);
+            }
+    GlyphImage Glyph;
+    if (Right < 0) return Glyph;
+    Glyph.Left = Left - PenX;
+    Glyph.Top = Baseline - Top;
+    Glyph.Width = Right - Left + 1;
+    Glyph.Rows = Bottom - Top + 1;
+    Glyph.Coverage.resize(static_cast<std::size_t>(Glyph.Width) * static_cast<std::size_t>(Glyph.Rows));
+    for (int Y = 0; Y < Glyph.Rows; ++Y)
+        for (int X = 0; X < Glyph.Width; ++X)
+            Glyph.Coverage[static_cast<std::size_t>(Y * Glyph.Width + X)] =
+                static_cast<std::uint8_t>((Bits[(Top + Y) * Stride + Left + X] >> 8) & 0xFF);
+    return Glyph;
+}
+
+class GdiRenderer final : public FontRenderer
+{
+public:
+    GdiRenderer() : FContext(CreateCompatibleDC(nullptr)), FSurface(FContext)
+    {
+        if (!FContext) throw Exception("The font renderer cannot be started");
+        SetBkMode(FContext, TRANSPARENT);
+        SetTextColor(FContext, RGB(255, 255, 255));
+        SetTextAlign(FContext, TA_LEFT | TA_BASELINE);
+    }
+    ~GdiRenderer() override
+    {
+        for (auto& [Request, Size] : FSizes) {
+            DeleteObject(Size.Font);
+            DeleteObject(Size.Fallback);
+            for (const HFONT Other : Size.Others) DeleteObject(Other);
+        }
+        DeleteDC(FContext);
+    }
+    GdiRenderer(const GdiRenderer&) = delete;
+    GdiRenderer& operator=(const GdiRenderer&) = delete;
+
+    FontSize& Resolve(const TFont& Font) override;
+    int Advance(FontSize& Size, char32_t Code) override;
+    const GlyphImage& Glyph(FontSize& Size, char32_t Code) override;
+    void RenderCommonGlyphs() override;
+    const GlyphCache& Glyphs() const override { return FCache; }
+
+private:
+    GdiSize MakeSize(const FontRequest& Request);
+    // Selects the font that draws Units: Size's own, or its fallback.
+    void SelectFor(GdiSize& Size, char32_t Code, const std::wstring& Units);
+    // A font of the system's families at Size's size that has Units; nullptr if none has.
+    HFONT OtherFontFor(GdiSize& Size, const std::wstring& Units);
+
+    HDC FContext;
+    GlyphSurface FSurface;
+    std::map<FontRequest, GdiSize> FSizes;
+    GlyphCache FCache{FontEngine::MaxCachedGlyphs, FontEngine::MaxCachedGlyphBytes};
+    std::uint32_t FNextId = 0;
+    std::vector<Family> FFamilies; // listed when first needed
+};
+
+GdiSize GdiRenderer::MakeSize(const FontRequest& Request)
+{
+    GdiSize Size;
+    Size.Id = FNextId++;
+    Size.Request = Request;
+    const std::wstring Name = Utf16Of(Request.Name);
+    const int Height = GdiHeight(Request.Height);
+    Size.Font = MakeFont(Request, Name, OUT_DEFAULT_PRECIS);
+    Size.Fallback = MakeFont(Request, L"Microsoft Sans Serif", OUT_OUTLINE_PRECIS);
+    if (!Size.Font || !Size.Fallback) throw Exception("The font \"" + Request.Name + "\" cannot be made");
+    SelectObject(FContext, Size.Font);
+    if (!HasHeight(FContext, Height)) {
+        // A bitmap font without this size: its outline namesake, else the system's.
+        DeleteObject(Size.Font);
+        Size.Font = MakeFont(Request, Name, OUT_OUTLINE_PRECIS);
+        SelectObject(FContext, Size.Font);
+        if (!HasHeight(FContext, Height)) {
+            DeleteObject(Size.Font);
+            Size.Font = MakeFont(Request, L"Microsoft Sans Serif", OUT_OUTLINE_PRECIS);
+            SelectObject(FContext, Size.Font);
+        }
+    }
+    TEXTMETRICW Metrics{};
+    GetTextMetricsW(FContext, &Metrics);
+    Size.Ascent = Metrics.tmAscent;
+    Size.Descent = Metrics.tmDescent;
+    if (!(Metrics.tmPitchAndFamily & TMPF_VECTOR))
+        Size.FirstAbsent = static_cast<std::uint32_t>(Metrics.tmLastChar) + 1;
+    OUTLINETEXTMETRICW Outline{};
+    Outline.otmSize = sizeof Outline;
+    const int Below =
+        GetOutlineTextMetricsW(FContext, sizeof Outline, &Outline) ? -Outline.otmsUnderscorePosition : 1;
+    Size.Underline = std::min(std::max(Below, 1), std::max(Size.Descent - 1, 0));
+    return Size;
+}
+
+// A character the font lacks is drawn by the outline fallback, else by the first of the
+// system's families that has it at this size (GDI's font linking is not everywhere, and
+// Wine's does not reach these).
+void GdiRenderer::SelectFor(GdiSize& Size, char32_t Code, const std::wstring& Units)
+{
+    SelectObject(FContext, Size.Font);
+    const bool Absent = Size.FirstAbsent ? Code >= Size.FirstAbsent : !HasGlyphs(FContext, Units);
+    if (!Absent) return;
+    SelectObject(FContext, Size.Fallback);
+    if (HasGlyphs(FContext, Units)) return;
+    auto [Known, Unseen] = Size.OtherFor.try_emplace(Code, nullptr);
+    if (Unseen) Known->second = OtherFontFor(Size, Units);
+    SelectObject(FContext, Known->second ? Known->second : Size.Fallback);
+}
+
+HFONT GdiRenderer::OtherFontFor(GdiSize& Size, const std::wstring& Units)
+{
+    for (const HFONT Other : Size.Others) {
+        SelectObject(FContext, Other);
+        if (HasGlyphs(FContext, Units)) return Other;
+    }
+    if (FFamilies.empty()) FFamilies = Families(FContext);
+    for (const Family& Listed : FFamilies) {
+        if (!std::all_of(Units.begin(), Units.end(), [&](wchar_t Unit) { return Listed.Has(Unit); }))
+            continue;
+        const HFONT Candidate = MakeFont(Size.Request, Listed.Name, OUT_OUTLINE_PRECIS);
+        if (!Candidate) continue;
+        SelectObject(FContext, Candidate);
+        if (ScalesTo(FContext, GdiHeight(Size.Request.Height)) && HasGlyphs(FContext, Units)) {
+            Size.Others.push_back(Candidate);
+            return Candidate;
+        }
+        SelectObject(FContext, Size.Font);
+        DeleteObject(Candidate);
+    }
+    return nullptr;
+}
+
+FontSize& GdiRenderer::Resolve(const TFont& Font)
+{
+    FontRequest Request = FontRequest::Of(Font);
+    auto Found = FSizes.find(Request);
+    if (Found == FSizes.end()) {
+        GdiSize Made = MakeSize(Request);
+        Found = FSizes.emplace(std::move(Request), std::move(Made)).first;
+    }
+    return Found->second;
+}
+
+int GdiRenderer::Advance(FontSize& Size, char32_t Code)
+{
+    if (const int* Known = Size.KnownAdvance(Code)) return *Known;
+    const std::wstring Units = Utf16OfCode(Code);
+    SelectFor(static_cast<GdiSize&>(Size), Code, Units);
+    SIZE Extent{};
+    GetTextExtentPoint32W(FContext, Units.c_str(), static_cast<int>(Units.size()), &Extent);
+    Size.RememberAdvance(Code, Extent.cx);
+    return Extent.cx;
+}
+
+const GlyphImage& GdiRenderer::Glyph(FontSize& Size, char32_t Code)
+{
+    auto& Sized = static_cast<GdiSize&>(Size);
+    const GlyphCache::Key Key = GlyphCache::MakeKey(Sized.Id, static_cast<std::uint32_t>(Code));
+    if (const GlyphImage* Cached = FCache.Find(Key)) return *Cached;
+    const int Advanced = Advance(Size, Code);
+    // Room for glyphs that overhang their advance or the cell by up to a cell.
+    const int Margin = Sized.Ascent + Sized.Descent;
+    const int Width = Advanced + 2 * Margin;
+    const int Height = 3 * Margin;
+    const std::uint32_t* Bits = FSurface.Clear(Width, Height);
+    const std::wstring Units = Utf16OfCode(Code);
+    SelectFor(Sized, Code, Units);
+    TextOutW(FContext, Margin, Margin + Sized.Ascent, Units.c_str(), static_cast<int>(Units.size()));
+    GdiFlush();
+    GlyphImage Made = CoverageOf(Bits, FSurface.Width(), Width, Height, Margin, Margin + Sized.Ascent);
+    Made.Advance = Advanced;
+    return FCache.Insert(Key, std::move(Made));
+}
+
+void GdiRenderer::RenderCommonGlyphs()
+{
+    for (auto& [Request, Sized] : FSizes)
+        for (char32_t Code = U' '; Code < U'\x7F'; ++Code) Glyph(Sized, Code);
+}
+
+} // namespace
+
+std::unique_ptr<FontRenderer> MakeFontRenderer()
+{
+    return std::make_unique<GdiRenderer>();
+}
+
+} // namespace vcl

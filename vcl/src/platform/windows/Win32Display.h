@@ -1,0 +1,109 @@
+// The real display on Windows: one window per surface, all owned by the application's own
+// window, which carries the program's title and its button on the task bar. Dialogs are
+// modal by disabling every other window of the program while they are shown. Pixels go to
+// the screen with SetDIBitsToDevice; keys come as virtual key codes, which are the layer's
+// own, with the characters TranslateMessage makes of them.
+//
+// [X] Window styles from the look: the overlapped window with its boxes, the dialog's caption
+//     and dialog frame without a system menu; every window owned by the application's window,
+//     which is shown without a size, captioned with the program's title, on the task bar.
+// [X] Modality by EnableWindow: only the dialog shown last (and pop-ups) takes input; the
+//     others come back before it hides, so that the system activates its owner.
+// [X] Pixels by SetDIBitsToDevice from the form's buffer, on WM_PAINT (as Expose) and on change.
+// [X] Keys: WM_KEYDOWN/WM_SYSKEYDOWN with the WM_CHARs TranslateMessage queued; the system sees
+//     Alt+F4 and Alt+Space only, so Alt and F10 never enter its menu mode.
+// [X] Mouse with capture while a button is down, double clicks from the class style.
+// [X] Pop-ups: WS_POPUP windows that never activate, holding the pointer with SetCapture;
+//     losing the capture closes them.
+// [X] CF_UNICODETEXT both ways; the density from LOGPIXELSY, the process DPI-aware.
+// [X] IMM32: the composition and candidate windows at the caret, the result string as text;
+//     a named input method activated while a box that names it has the focus.
+// [ ] The pre-edit drawn inline by the layer (the system's composition window shows it).
+// [ ] Per-monitor density and its changes (WM_DPICHANGED); the primary selection.
+// [ ] The application window's own menu (restore, minimise) from the task-bar button.
+#pragma once
+
+#include "platform/Display.h"
+#include "platform/DisplayClipboard.h"
+#include "platform/DisplayTextInput.h"
+#include "platform/windows/Win32Api.h"
+
+#include <deque>
+#include <map>
+
+namespace vcl {
+
+class Win32Display final : public Display, public DisplayClipboard, public DisplayTextInput
+{
+public:
+    Win32Display();
+    ~Win32Display() override;
+    Win32Display(const Win32Display&) = delete;
+    Win32Display& operator=(const Win32Display&) = delete;
+
+    SurfaceId CreateSurface(const SurfaceSpec& Look) override;
+    void DestroySurface(SurfaceId Surface) override;
+    void ShowSurface(SurfaceId Surface) override;
+    void HideSurface(SurfaceId Surface) override;
+    void SetCaption(SurfaceId Surface, const std::string& Caption) override;
+    void ActivateSurface(SurfaceId Surface) override;
+    void Present(SurfaceId Surface, const PixelBuffer& Pixels, const TRect& Area) override;
+    TPoint ClientToScreen(SurfaceId Surface, TPoint Point) override;
+    void GrabInput(SurfaceId Surface) override;
+    void ReleaseInput(SurfaceId Surface) override;
+
+    std::optional<Event> NextEvent(std::optional<std::chrono::milliseconds> Timeout) override;
+    std::chrono::steady_clock::time_point Now() const override;
+
+    void SetClipboardText(const std::string& Text) override;
+    std::optional<std::string> ClipboardText() override;
+    void Beep() override;
+
+    void SetTextInputCaret(SurfaceId Surface, const TRect& Caret) override;
+    void SetInputMethodWanted(SurfaceId Surface, bool On) override;
+    void SetInputMethodName(SurfaceId Surface, const std::string& Name) override;
+
+    TSize ScreenSize() const override;
+    int PixelsPerInch() const override;
+
+    // The window procedure's part: what a message to one of the surfaces' windows means.
+    LRESULT Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+private:
+    struct Surface
+    {
+        HWND Window = nullptr;
+        bool Dialog = false;
+        bool Popup = false;
+        bool Shown = false;
+        std::size_t ShownOrder = 0;
+    };
+
+    SurfaceId IdOf(HWND Window) const;
+    HWND WindowOf(SurfaceId Id) const;
+    void Push(Event E);
+    void PumpMessages();
+    void ApplyModality();
+    // The shown form that takes input and was shown last, or nullptr.
+    HWND FrontWindow() const;
+    void ShowOwnerWindow();
+    // The key event WM_KEYDOWN or WM_SYSKEYDOWN makes, with the characters that
+    // TranslateMessage has queued behind it.
+    Event KeyEvent(SurfaceId Id, HWND Window, WPARAM Key);
+    Event MouseEvent(SurfaceId Id, Event::Kind Type, int Button, int Clicks, WPARAM WParam, LPARAM LParam);
+    LRESULT HandleInputMethod(SurfaceId Id, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+    HINSTANCE FInstance = nullptr;
+    HWND FOwner = nullptr; // the application's window
+    std::map<SurfaceId, Surface> FSurfaces;
+    SurfaceId FNextId = 1;
+    std::size_t FShownCount = 0;
+    SurfaceId FGrab = NoSurface;
+    std::deque<Event> FEvents;
+    bool FInputMethodWanted = false;
+    BOOL FUserOpen = FALSE;
+    std::string FWantedName;
+    HKL FUserLayout = nullptr; // the layout the user had before a named input method came
+};
+
+} // namespace vcl

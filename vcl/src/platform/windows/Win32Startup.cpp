@@ -1,0 +1,26 @@
+// The program's start on Windows. The system's start-up code calls the application's own
+// WinMain; the layer's screen and application object on the Win32 display are made before
+// it, as the program's globals are, and go when it has returned and the process ends.
+#include "forms/Program.h"
+#include "platform/windows/Win32Api.h"
+#include "platform/windows/Win32Display.h"
+#include "platform/windows/Win32Text.h"
+#include "vcl/System.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::unique_ptr<vcl::Display> OpenDisplayOrExit()
+{
+    try {
+        return std::make_unique<vcl::Win32Display>();
+    } catch (const Exception& E) {
+        MessageBoxW(nullptr, vcl::Utf16Of(E.what()).c_str(), nullptr, MB_OK | MB_ICONERROR);
+        std::exit(1);
+    }
+}
+
+const vcl::ProgramScope Program(OpenDisplayOrExit());
+
+} // namespace
