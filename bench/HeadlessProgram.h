@@ -3,8 +3,8 @@
 #pragma once
 
 #include "MainUnit.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 #include <cstddef>
 #include <functional>

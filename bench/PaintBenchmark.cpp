@@ -2,8 +2,8 @@
 // window and of the dialog, and the repaint after one typed key.
 #include "MainUnit.h"
 #include "OptionUnit.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The edit box holds at most its limit of characters: what the user types or pastes past it
 // is cut to what fits, with a beep, and nothing already in the box is lost.
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 

@@ -1,9 +1,9 @@
 // The option dialog on its own, and both layouts as the program reads them.
 #include "MainUnit.h"
 #include "OptionUnit.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 #include <gtest/gtest.h>
 

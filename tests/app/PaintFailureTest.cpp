@@ -2,9 +2,9 @@
 // an exception of a handler; the loop goes on, and painting that keeps failing brings up no
 // more boxes.
 #include "UserSession.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "vcl/Forms.h"
 
 #include <gtest/gtest.h>

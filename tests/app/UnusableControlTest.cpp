@@ -2,9 +2,9 @@
 // with the focus moves the focus to the next one in tab order, and no key, text or Enter
 // reaches the control left behind.
 #include "OptionUnit.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 #include <gtest/gtest.h>
 

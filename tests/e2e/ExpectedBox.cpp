@@ -1,8 +1,8 @@
 #include "ExpectedBox.h"
 
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "vcl/Forms.h"
 #include "vcl/Windows.h"
 

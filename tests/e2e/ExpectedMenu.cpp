@@ -1,9 +1,9 @@
 #include "ExpectedMenu.h"
 
-#include "platform/headless/HeadlessDisplay.h"
 #include "controls/EditMenu.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 

@@ -4,9 +4,9 @@
 // the focus going to a button beside it and back. The invariants hold after every event.
 #include "EditInvariants.h"
 #include "Require.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 

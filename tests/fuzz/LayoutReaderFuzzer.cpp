@@ -5,9 +5,9 @@
 #include "MainUnit.h"
 #include "OptionUnit.h"
 #include "Require.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "classes/Resources.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 #include <cstdint>
 #include <memory>

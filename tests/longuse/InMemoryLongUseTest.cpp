@@ -6,9 +6,9 @@
 #include "LongUseCount.h"
 #include "OptionUnit.h"
 #include "UserSession.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "MonkeyMoves.h"
 #include "OptionUnit.h"
 #include "UserSession.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // themselves.
 #pragma once
 
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "vcl/Forms.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // How the accessible model names controls: captions as they show, and the label that ties
 // itself to an edit box by its FocusControl before any label that only sits beside it.
 #include "accessibility/Accessible.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 

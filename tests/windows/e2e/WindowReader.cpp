@@ -234,8 +234,7 @@ int main(int argc, char** argv)
     if (Command == "clipboard" && argc == 2) return Clipboard();
     if (Command == "pixels" && argc == 4) return SavePixels(Wide(argv[2]), argv[3]);
     std::fprintf(
-        stderr,
-        "usage: winreader await CAPTION STATE... | await-menu STATE... | owner CAPTION | clipboard | "
-        "pixels CAPTION FILE\n");
+        stderr, "usage: winreader await CAPTION STATE... | await-menu STATE... | owner CAPTION | clipboard | "
+                "pixels CAPTION FILE\n");
     return 2;
 }
