@@ -9,20 +9,10 @@
 //   no frame (bsNone): nothing
 #pragma once
 
+#include "platform/Frame.h"
 #include "vcl/Forms.h"
 
 namespace vcl {
-
-struct FrameMetrics
-{
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-
-    int Horizontal() const { return Left + Right; }
-    int Vertical() const { return Top + Bottom; }
-};
 
 inline FrameMetrics FrameFor(TBorderStyle Style)
 {

@@ -1,5 +1,6 @@
 #include "forms/WindowFrame.h"
 
+#include "forms/FrameMetrics.h"
 #include "graphics/Blend.h"
 #include "graphics/Canvas.h"
 
@@ -199,6 +200,34 @@ PixelBuffer FramedPicture(const SurfaceSpec& Look, const PixelBuffer& Client, in
         std::memcpy(Window.Row(Y + M.Top) + M.Left, Client.Row(Y),
                     static_cast<std::size_t>(Client.Width) * sizeof(std::uint32_t));
     return Window;
+}
+
+namespace {
+
+class ClassicFramePainter final : public FramePainter
+{
+public:
+    FrameMetrics Metrics(const SurfaceSpec& Look, int Scale) const override
+    {
+        return FrameOfSurface(Look, Scale);
+    }
+    FramePart Hit(const SurfaceSpec& Look, int Scale, TSize Window, TPoint At) const override
+    {
+        return HitFrame(Look, Scale, Window, At);
+    }
+    PixelBuffer Framed(const SurfaceSpec& Look, const PixelBuffer& Client, int Scale,
+                       bool Active) const override
+    {
+        return FramedPicture(Look, Client, Scale, Active);
+    }
+};
+
+} // namespace
+
+const FramePainter& ClassicFrames()
+{
+    static const ClassicFramePainter Painter;
+    return Painter;
 }
 
 } // namespace vcl

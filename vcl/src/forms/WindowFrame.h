@@ -5,30 +5,9 @@
 // client picture the same way, pixel for pixel, at an integer scale.
 #pragma once
 
-#include "forms/FrameMetrics.h"
-#include "platform/Display.h"
+#include "platform/Frame.h"
 
 namespace vcl {
-
-// What a point of a framed window is.
-enum class FramePart
-{
-    Client,
-    Caption, // drags the window
-    SystemMenu,
-    Minimize,
-    Maximize,
-    Close,
-    Border, // a fixed frame's border: nothing happens there
-    Left,   // a resizable frame's edges and corners
-    Right,
-    Top,
-    Bottom,
-    TopLeft,
-    TopRight,
-    BottomLeft,
-    BottomRight,
-};
 
 // The frame's widths at Scale (1 at 96 pixels per inch).
 FrameMetrics FrameOfSurface(const SurfaceSpec& Look, int Scale);
@@ -38,5 +17,8 @@ FramePart HitFrame(const SurfaceSpec& Look, int Scale, TSize Window, TPoint At);
 void PaintFrame(PixelBuffer& Window, const SurfaceSpec& Look, int Scale, bool Active);
 // Client inside its frame: the whole window as it appears on the screen.
 PixelBuffer FramedPicture(const SurfaceSpec& Look, const PixelBuffer& Client, int Scale, bool Active);
+
+// The classic frame as a display that draws frames is given it.
+const FramePainter& ClassicFrames();
 
 } // namespace vcl

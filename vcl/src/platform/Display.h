@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,6 +135,19 @@ public:
 
     virtual TSize ScreenSize() const = 0;
     virtual int PixelsPerInch() const = 0;
+
+    // Work of the layer's own that can wait until the program is idle (the glyphs of the
+    // common characters), run by a display that knows when it is.
+    void OfferIdleWork(std::function<void()> Work) { FIdleWork = std::move(Work); }
+
+protected:
+    void RunOfferedIdleWork()
+    {
+        if (FIdleWork) FIdleWork();
+    }
+
+private:
+    std::function<void()> FIdleWork;
 };
 
 // The part Display offers, or null when it has none.

@@ -1,15 +1,7 @@
 // A display that keeps its windows in memory, for tests. It takes raw input as a user gives
 // it (keys with modifiers, typed text, clicks at client coordinates) and hands it to the
 // program through the same event stream a real display fills.
-//
-// [X] Surfaces with their window-manager attributes, shown, hidden, focused, stacked.
-// [X] Pixels: every presented rectangle lands in the surface's copy of its client area.
-// [X] Keyboard focus follows ActivateSurface, as a window manager grants it.
-// [X] Pop-ups at their screen position, holding the input: keys and clicks anywhere go to
-//     them, in their coordinates.
-// [X] A clipboard and a primary selection, a settable density and screen size, a clock that
-//     moves only when told.
-// [ ] No frames, no real time: a test waits with Wait, never on a wall clock.
+// What it supports and lacks: docs/displays.md.
 #pragma once
 
 #include "platform/Display.h"

@@ -3,24 +3,7 @@
 // modal by disabling every other window of the program while they are shown. Pixels go to
 // the screen with SetDIBitsToDevice; keys come as virtual key codes, which are the layer's
 // own, with the characters TranslateMessage makes of them.
-//
-// [X] Window styles from the look: the overlapped window with its boxes, the dialog's caption
-//     and dialog frame without a system menu; every window owned by the application's window,
-//     which is shown without a size, captioned with the program's title, on the task bar.
-// [X] Modality by EnableWindow: only the dialog shown last (and pop-ups) takes input; the
-//     others come back before it hides, so that the system activates its owner.
-// [X] Pixels by SetDIBitsToDevice from the form's buffer, on WM_PAINT (as Expose) and on change.
-// [X] Keys: WM_KEYDOWN/WM_SYSKEYDOWN with the WM_CHARs TranslateMessage queued; the system sees
-//     Alt+F4 and Alt+Space only, so Alt and F10 never enter its menu mode.
-// [X] Mouse with capture while a button is down, double clicks from the class style.
-// [X] Pop-ups: WS_POPUP windows that never activate, holding the pointer with SetCapture;
-//     losing the capture closes them.
-// [X] CF_UNICODETEXT both ways; the density from LOGPIXELSY, the process DPI-aware.
-// [X] IMM32: the composition and candidate windows at the caret, the result string as text;
-//     a named input method activated while a box that names it has the focus.
-// [ ] The pre-edit drawn inline by the layer (the system's composition window shows it).
-// [ ] Per-monitor density and its changes (WM_DPICHANGED); the primary selection.
-// [ ] The application window's own menu (restore, minimise) from the task-bar button.
+// What it supports and lacks: docs/displays.md.
 #pragma once
 
 #include "platform/Display.h"

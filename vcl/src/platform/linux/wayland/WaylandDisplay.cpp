@@ -50,8 +50,8 @@ int RoundUp(int Value, int Step)
 
 } // namespace
 
-WaylandDisplay::WaylandDisplay()
-    : FConnection(Connect()), FDisplay(FConnection.get()), FSelections(FDisplay),
+WaylandDisplay::WaylandDisplay(const FramePainter& Frames)
+    : FFrames(Frames), FConnection(Connect()), FDisplay(FConnection.get()), FSelections(FDisplay),
       FTextInput([this](wl_surface* Handle, Event E) { PostTo(Handle, std::move(E)); })
 {
     static const wl_registry_listener Listener{
@@ -356,7 +356,7 @@ void WaylandDisplay::EndTextInput(SurfaceId Id)
 TPoint WaylandDisplay::FrameOffset(const Surface& S) const
 {
     if (!S.OwnFrame) return {};
-    const FrameMetrics M = FrameOfSurface(S.Look, FScale);
+    const FrameMetrics M = FFrames.Metrics(S.Look, FScale);
     return {M.Left, M.Top};
 }
 
@@ -364,7 +364,7 @@ TPoint WaylandDisplay::FrameOffset(const Surface& S) const
 // multiples of the scale with face-coloured pixels on the right and at the bottom.
 void WaylandDisplay::Compose(Surface& S)
 {
-    PixelBuffer Framed = S.OwnFrame ? FramedPicture(S.Look, S.Client, FScale, S.Activated) : S.Client;
+    PixelBuffer Framed = S.OwnFrame ? FFrames.Framed(S.Look, S.Client, FScale, S.Activated) : S.Client;
     const int Width = RoundUp(Framed.Width, FScale), Height = RoundUp(Framed.Height, FScale);
     if (Width == Framed.Width && Height == Framed.Height) {
         S.Picture = std::move(Framed);
@@ -383,7 +383,7 @@ void WaylandDisplay::SizeLimits(Surface& S)
     if (!S.Toplevel) return;
     const int Width = S.Picture.Width / FScale, Height = S.Picture.Height / FScale;
     if (S.Look.Sizeable) {
-        const FrameMetrics M = S.OwnFrame ? FrameOfSurface(S.Look, 1) : FrameMetrics{};
+        const FrameMetrics M = S.OwnFrame ? FFrames.Metrics(S.Look, 1) : FrameMetrics{};
         xdg_toplevel_set_min_size(S.Toplevel, MinimumWidth, M.Vertical() + 1);
         xdg_toplevel_set_max_size(S.Toplevel, 0, 0);
     } else {
@@ -401,7 +401,7 @@ std::optional<TSize> WaylandDisplay::ConfiguredClientSize(const Surface& S, bool
         return std::nullopt;
     const TSize Window{S.Picture.Width / FScale, S.Picture.Height / FScale};
     if (FrameChanged && S.PendingSize == Window) return std::nullopt;
-    const FrameMetrics M = S.PendingOwnFrame ? FrameOfSurface(S.Look, FScale) : FrameMetrics{};
+    const FrameMetrics M = S.PendingOwnFrame ? FFrames.Metrics(S.Look, FScale) : FrameMetrics{};
     return TSize{std::clamp(S.PendingSize.cx * FScale - M.Horizontal(), 1, MaxSide),
                  std::clamp(S.PendingSize.cy * FScale - M.Vertical(), 1, MaxSide)};
 }

@@ -1,39 +1,14 @@
 // The real display on a Wayland compositor, through libwayland-client. One xdg_toplevel per
 // surface, framed by the program itself in the classic frame unless the compositor insists on
 // drawing its own; all of them served by one event pump, nested modal loops included.
-//
-// [X] Toplevels with title, app_id OptionApp, set_parent for dialogs and boxes, min = max
-//     size for fixed-size windows; xdg-decoration asked for client-side frames, and the
-//     compositor's server-side frames followed where it insists.
-// [X] The classic frame (forms/WindowFrame.h) drawn into the window's buffer: caption bar in
-//     the active or inactive colours, the boxes the surface asks for; the caption moves the
-//     window, a resizable window's border resizes it, the boxes minimise, maximise and close.
-// [X] Pixels in wl_shm buffers from memfd, released buffers reused; buffer scale from the
-//     outputs' integer scale (scale 2 draws what the X display draws at 192 dpi).
-// [X] Keyboard through the compositor's keymap (libxkbcommon), its compose table for dead
-//     keys, repeat at repeat_info's rate; Alt+letter finds its mnemonic under any layout.
-// [X] Pointer with enter/leave, motion, buttons, double clicks; the cursor from the theme.
-// [X] Activation through xdg-activation with the last input's serial.
-// [X] CLIPBOARD through wl_data_device and PRIMARY through primary-selection, both ways.
-// [X] A lost compositor ends the process with one line; a protocol error is reported with
-//     the interface and the compositor's message. Sizes from configure are bounded.
-// [ ] Fractional scales (fractional-scale-v1 with viewporter): the integer scale above is used.
-// [X] Input methods through text-input-v3: on while a text box has the focus, its caret's
-//     rectangle reported, the pre-edit shown as the layer's composition, commits as text.
-// [ ] A box's wish for the user's input method: text-input-v3 has no way to switch one on.
-// [ ] The surrounding text and deleting it, for input methods that ask.
-// [ ] Following an output's scale that changes while the program runs.
-// [X] Other descriptors (the accessibility bus's) served by the same wait as the connection.
-// [X] The system menu box opens the compositor's window menu.
-// [ ] The pressed look of the frame's boxes; double clicks on the caption and the system menu.
-// [ ] The bell: Beep does nothing.
+// What it supports and lacks: docs/displays.md.
 #pragma once
 
-#include "forms/WindowFrame.h"
 #include "platform/Display.h"
 #include "platform/DisplayClipboard.h"
 #include "platform/DisplayTextInput.h"
 #include "platform/DisplayWatches.h"
+#include "platform/Frame.h"
 #include "platform/linux/DescriptorWatches.h"
 #include "platform/linux/wayland/WaylandBuffers.h"
 #include "platform/linux/wayland/WaylandKeyboard.h"
@@ -59,8 +34,8 @@ class WaylandDisplay : public Display, public DisplayClipboard, public DisplayTe
 {
 public:
     // Connects to the compositor WAYLAND_DISPLAY names; throws Exception when there is none to
-    // reach or it lacks what windows need.
-    WaylandDisplay();
+    // reach or it lacks what windows need. Frames draws the frames the program draws itself.
+    explicit WaylandDisplay(const FramePainter& Frames);
     ~WaylandDisplay() override;
     WaylandDisplay(const WaylandDisplay&) = delete;
     WaylandDisplay& operator=(const WaylandDisplay&) = delete;
@@ -92,6 +67,7 @@ public:
     int PixelsPerInch() const override { return 96 * FScale; }
 
 private:
+    const FramePainter& FFrames;
     struct Surface
     {
         WaylandDisplay* Owner = nullptr;

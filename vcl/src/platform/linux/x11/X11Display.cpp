@@ -1,6 +1,5 @@
 #include "platform/linux/x11/X11Display.h"
 
-#include "graphics/FontEngine.h"
 #include "platform/linux/x11/X11Errors.h"
 #include "vcl/System.h"
 
@@ -297,7 +296,7 @@ void X11Display::DoIdleWork()
 {
     FIdleWorkDue.reset();
     FPresenter.Prepare();
-    FontEngine::Instance().RenderCommonGlyphs();
+    RunOfferedIdleWork();
     TouchSpareMemory();
     if (!FKeyboardRead) {
         FKeyboardRead = true;

@@ -1,31 +1,6 @@
 // The real display: an X server reached through Xlib. One X window per surface, all of them
 // served by one event pump, nested modal loops included.
-//
-// [X] Windows with ICCCM and EWMH properties set before mapping: WM_NAME, _NET_WM_NAME,
-//     _NET_WM_ICON_NAME, WM_CLASS, WM_CLIENT_MACHINE with _NET_WM_PID, WM_PROTOCOLS
-//     (WM_DELETE_WINDOW, _NET_WM_PING), WM_HINTS, WM_NORMAL_HINTS (position, fixed size),
-//     _NET_WM_ICON, _NET_WM_WINDOW_TYPE, and for dialogs WM_TRANSIENT_FOR with
-//     _NET_WM_STATE_MODAL; _MOTIF_WM_HINTS for missing title-bar buttons.
-// [X] Fixed-size windows stay so: maximised, full-screen or resized, they ask to leave the
-//     state and size themselves back; no size but their own reaches the form.
-// [X] _NET_WM_USER_TIME from the last key or button press; pings answered at once.
-// [X] Activation: raise and focus with an event's time, _NET_ACTIVE_WINDOW under a window
-//     manager; a window not mapped yet is activated once it is.
-// [X] Pixels through MIT-SHM when the server shares memory with us, else XPutImage.
-// [X] Events: expose (coalesced), resize, focus, buttons with double clicks, motion
-//     (compressed), close requests, keys with virtual key codes and typed text.
-// [X] Input methods through XIM, opened after the first window is up, followed when the
-//     server dies and comes back; compose and dead keys through XFilterEvent.
-// [X] CLIPBOARD and PRIMARY, both ways, with INCR when receiving; the clipboard is left with
-//     a clipboard manager at exit.
-// [X] Pop-ups: override-redirect windows at their place on the screen, holding the pointer
-//     and the keyboard by active grabs; a grab refused closes the pop-up.
-// [X] Density from Xft.dpi, screen size, bell.
-// [X] Protocol errors survived; a lost connection ends the process with one line.
-// [ ] Sending large selections by INCR: a text above the server's request size is refused.
-// [ ] Pre-edit drawn in place (over-the-spot): the input method shows its own window.
-// [ ] Following changes of Xft.dpi while running.
-// [ ] Only 24-bit TrueColor visuals with 32-bit pixels.
+// What it supports and lacks: docs/displays.md.
 #pragma once
 
 #include "platform/Display.h"

@@ -1,12 +1,7 @@
 // The X input method and one input context per window. The input method server may be
 // missing at start, or die and come back: the handles are dropped when it goes and made
 // again when it is there.
-//
-// [X] On-the-spot: the pre-edit is handed to the program, which draws it at the caret.
-// [X] Over-the-spot, where a server offers only that: its pre-edit window follows the caret.
-// [X] Root and no pre-edit at all, as the last choices.
-// [X] The pre-edit state switched on for boxes that ask for an input method, and put back.
-// [ ] No status area of our own: servers show their status themselves, or not at all.
+// What it supports and lacks: docs/displays.md.
 #pragma once
 
 #include "platform/linux/x11/X11Preedit.h"
