@@ -62,7 +62,10 @@ std::uint32_t ColorToPixel(TColor Color);
 // The colour a layout names (clBtnFace, clOlive, ...); false if the name is unknown.
 bool IdentToColor(const AnsiString& Ident, TColor& Color);
 
+// The system's <windows.h> defines it too, with the same value.
+#ifndef DEFAULT_CHARSET
 constexpr int DEFAULT_CHARSET = 1;
+#endif
 
 enum class TFontStyle
 {

@@ -1,21 +1,28 @@
-// The few names of the classic entry point and its virtual key codes.
+// The few names of the classic entry point and its virtual key codes. On Windows the system's
+// <windows.h> defines the same names with the same values as macros: whichever of the two
+// headers comes first, its names stand, and the other's give way.
 #pragma once
 
 // The entry point's calling convention: the system's (stdcall) on 32-bit Windows.
+#ifndef WINAPI
 #if defined(_WIN32) && !defined(_WIN64)
 #define WINAPI __stdcall
 #else
 #define WINAPI
+#endif
 #endif
 
 using HINSTANCE = struct HINSTANCE__*;
 using LPSTR = char*;
 using WORD = unsigned short;
 
+#ifndef SW_SHOWNORMAL
 constexpr int SW_SHOWNORMAL = 1;
+#endif
 
 // Virtual key codes, as the keyboard routing and the controls see keys whatever display
 // delivers them. Letters and digits are their upper-case ASCII codes.
+#ifndef VK_BACK
 constexpr WORD VK_BACK = 0x08;
 constexpr WORD VK_TAB = 0x09;
 constexpr WORD VK_RETURN = 0x0D;
@@ -34,6 +41,7 @@ constexpr WORD VK_INSERT = 0x2D;
 constexpr WORD VK_DELETE = 0x2E;
 constexpr WORD VK_APPS = 0x5D; // the Menu key, which opens a context menu
 constexpr WORD VK_F10 = 0x79;
+#endif
 
 // The program's entry point, which the platform's start-up calls; its result is the
 // process's exit code.
