@@ -10,15 +10,6 @@
 
 namespace {
 
-// The characters of a well-formed text, as the box holds only such: every byte that does not
-// continue a sequence starts a character.
-std::size_t CharacterCount(std::string_view Text)
-{
-    return static_cast<std::size_t>(std::count_if(Text.begin(), Text.end(), [](char Byte) {
-        return (static_cast<unsigned char>(Byte) & 0xC0) != 0x80;
-    }));
-}
-
 // The longest start of Text, in whole characters, that has at most Room characters.
 std::string_view FirstCharacters(std::string_view Text, std::size_t Room)
 {
@@ -45,8 +36,8 @@ void TEdit::ReplaceSelectionWithin(std::string_view Typed)
     const std::string Clean = vcl::SingleLine(Typed);
     const std::string_view Held = FModel->Text();
     const std::size_t Kept =
-        CharacterCount(Held) -
-        CharacterCount(Held.substr(FModel->SelStart(), FModel->SelEnd() - FModel->SelStart()));
+        vcl::CharacterCount(Held) -
+        vcl::CharacterCount(Held.substr(FModel->SelStart(), FModel->SelEnd() - FModel->SelStart()));
     const std::string_view Fits = FirstCharacters(Clean, Limit() > Kept ? Limit() - Kept : 0);
     if (Fits.size() < Clean.size()) Application->Display().Beep();
     // A text refused whole leaves the selection as it was.

@@ -102,4 +102,29 @@ void AppendUtf8(std::string& Out, char32_t CodePoint)
     }
 }
 
+std::size_t CharacterCount(std::string_view Text)
+{
+    std::size_t Count = 0;
+    for (std::size_t I = 0; I < Text.size(); I = NextBoundary(Text, I)) ++Count;
+    return Count;
+}
+
+std::string Latin1ToUtf8(std::string_view Latin1)
+{
+    std::string Utf8;
+    Utf8.reserve(Latin1.size());
+    for (const char Byte : Latin1) AppendUtf8(Utf8, static_cast<unsigned char>(Byte));
+    return Utf8;
+}
+
+std::string Utf8ToLatin1(std::string_view Utf8, char Missing)
+{
+    std::string Latin1;
+    for (std::size_t I = 0; I < Utf8.size(); I = NextBoundary(Utf8, I)) {
+        const char32_t Code = DecodeAt(Utf8, I);
+        Latin1 += Code <= 0xFF ? static_cast<char>(Code) : Missing;
+    }
+    return Latin1;
+}
+
 } // namespace vcl

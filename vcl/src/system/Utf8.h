@@ -17,5 +17,11 @@ std::size_t PreviousBoundary(std::string_view Text, std::size_t Index);
 bool IsBoundary(std::string_view Text, std::size_t Index);
 bool IsValidUtf8(std::string_view Text);
 void AppendUtf8(std::string& Out, char32_t CodePoint);
+// The characters of Text, an invalid byte counting as one.
+std::size_t CharacterCount(std::string_view Text);
+// Latin-1 (ISO 8859-1) text, whose bytes are the first 256 code points, and back; a character
+// Latin-1 cannot hold becomes Missing.
+std::string Latin1ToUtf8(std::string_view Latin1);
+std::string Utf8ToLatin1(std::string_view Utf8, char Missing);
 
 } // namespace vcl

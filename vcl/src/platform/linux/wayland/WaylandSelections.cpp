@@ -1,5 +1,7 @@
 #include "platform/linux/wayland/WaylandSelections.h"
 
+#include "system/Utf8.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -20,21 +22,6 @@ constexpr std::size_t MaxTransferBytes = 64 * 1024 * 1024;
 
 constexpr const char* Utf8Types[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT"};
 constexpr const char* Latin1Type = "STRING";
-
-std::string Latin1ToUtf8(const std::string& Latin1)
-{
-    std::string Utf8;
-    for (const char C : Latin1) {
-        const auto Byte = static_cast<unsigned char>(C);
-        if (Byte < 0x80) {
-            Utf8 += C;
-        } else {
-            Utf8 += static_cast<char>(0xC0 | (Byte >> 6));
-            Utf8 += static_cast<char>(0x80 | (Byte & 0x3F));
-        }
-    }
-    return Utf8;
-}
 
 int MillisecondsUntil(Clock::time_point Deadline)
 {

@@ -23,13 +23,6 @@ std::string WithoutControlCharacters(std::string Text)
     return Text;
 }
 
-std::string Latin1ToUtf8(const char* Text, int Length)
-{
-    std::string Utf8;
-    for (int I = 0; I < Length; ++I) AppendUtf8(Utf8, static_cast<unsigned char>(Text[I]));
-    return Utf8;
-}
-
 // The text and keysym of a press, through the input method when there is one.
 std::string LookUpText(XKeyEvent& Press, XIC Context, KeySym& Sym)
 {
@@ -38,7 +31,7 @@ std::string LookUpText(XKeyEvent& Press, XIC Context, KeySym& Sym)
         std::array<char, 32> Latin1{};
         const int Length =
             XLookupString(&Press, Latin1.data(), static_cast<int>(Latin1.size()), &Sym, nullptr);
-        return Latin1ToUtf8(Latin1.data(), Length);
+        return Latin1ToUtf8(std::string_view(Latin1.data(), static_cast<std::size_t>(std::max(Length, 0))));
     }
     std::string Buffer(32, '\0');
     Status Result = XLookupNone;

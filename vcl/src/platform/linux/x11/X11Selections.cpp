@@ -1,6 +1,7 @@
 #include "platform/linux/x11/X11Selections.h"
 
 #include "platform/linux/x11/X11Errors.h"
+#include "system/Utf8.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,22 +17,6 @@ constexpr std::chrono::seconds TransferTimeOut{3};
 constexpr std::size_t MaxTransferBytes = 64 * 1024 * 1024;
 // Room left in a request for everything around the property's data.
 constexpr std::size_t RequestOverhead = 256;
-
-// STRING is Latin-1; what it cannot hold becomes a question mark.
-std::string Utf8ToLatin1(const std::string& Utf8)
-{
-    std::string Latin1;
-    for (std::size_t I = 0; I < Utf8.size();) {
-        const auto Lead = static_cast<unsigned char>(Utf8[I]);
-        const std::size_t Length = Lead < 0xC0 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4;
-        unsigned Code = Lead < 0x80 ? Lead : 0x100;
-        if (Length == 2 && I + 1 < Utf8.size())
-            Code = ((Lead & 0x1Fu) << 6) | (static_cast<unsigned char>(Utf8[I + 1]) & 0x3Fu);
-        Latin1 += Code <= 0xFF ? static_cast<char>(Code) : '?';
-        I += Length;
-    }
-    return Latin1;
-}
 
 void WriteBytes(::Display* Dpy, Window W, Atom Property, Atom Type, const std::string& Bytes)
 {
@@ -256,7 +241,7 @@ bool X11Selections::Answer(Window Requestor, Atom Target, Atom Property, const O
         return true;
     }
     if (Target == XA_STRING && Fits(Text.Text.size())) {
-        WriteBytes(FDisplay, Requestor, Property, XA_STRING, Utf8ToLatin1(Text.Text));
+        WriteBytes(FDisplay, Requestor, Property, XA_STRING, Utf8ToLatin1(Text.Text, '?'));
         return true;
     }
     return false;
