@@ -1,5 +1,6 @@
 #include "platform/windows/Win32Display.h"
 
+#include "platform/EventPump.h"
 #include "platform/windows/Win32Dib.h"
 #include "platform/windows/Win32Styles.h"
 #include "platform/windows/Win32Text.h"
@@ -232,22 +233,24 @@ void Win32Display::PumpMessages()
 
 std::optional<Event> Win32Display::NextEvent(std::optional<std::chrono::milliseconds> Timeout)
 {
-    const auto Deadline = Timeout ? std::optional(Now() + *Timeout) : std::nullopt;
-    for (;;) {
-        PumpMessages();
-        if (!FEvents.empty()) {
-            Event E = std::move(FEvents.front());
-            FEvents.pop_front();
-            return E;
-        }
-        DWORD Wait = INFINITE;
-        if (Deadline) {
-            const auto Left = std::chrono::ceil<std::chrono::milliseconds>(*Deadline - Now()).count();
-            if (Left <= 0) return std::nullopt;
-            Wait = static_cast<DWORD>(Left);
-        }
-        MsgWaitForMultipleObjectsEx(0, nullptr, Wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
+    return PumpNextEvent(
+        FEvents, Timeout,
+        {
+            .ReadPending = [this] { PumpMessages(); },
+            .WaitUntil =
+                [this](std::optional<PumpClock::time_point> Wake) {
+                    DWORD Wait = INFINITE;
+                    if (Wake) {
+                        const auto Left = std::chrono::ceil<std::chrono::milliseconds>(*Wake - Now());
+                        if (Left.count() <= 0) return WaitOutcome{};
+                        Wait = static_cast<DWORD>(Left.count());
+                    }
+                    // Woken by a message or by the time-out: either way the
+                    // queue is read again.
+                    MsgWaitForMultipleObjectsEx(0, nullptr, Wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+                    return WaitOutcome{.Input = true};
+                },
+        });
 }
 
 std::chrono::steady_clock::time_point Win32Display::Now() const

@@ -2,6 +2,8 @@
 // pointer turned into the layer's events, and the frame's parts acting on the window.
 #include "platform/linux/wayland/WaylandDisplay.h"
 
+#include "platform/EventPump.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -131,26 +133,33 @@ void WaylandDisplay::ConnectionFailed()
 
 std::optional<Event> WaylandDisplay::NextEvent(std::optional<std::chrono::milliseconds> Timeout)
 {
-    std::optional<Clock::time_point> Deadline;
-    if (Timeout) Deadline = Clock::now() + *Timeout;
-    for (;;) {
-        if (wl_display_dispatch_pending(FDisplay) < 0) ConnectionFailed();
-        if (!FQueue.empty()) {
-            Event Next = std::move(FQueue.front());
-            FQueue.pop_front();
-            return Next;
-        }
-        if (std::optional<WaylandKeyPress> Repeated = FKeyboard.Repeat(Clock::now())) {
-            PostKey(*Repeated);
-            continue;
-        }
-        if (DoIdleWorkIfDue()) continue;
-        std::optional<Clock::time_point> Wake = Deadline;
-        for (const auto& Due : {FKeyboard.NextRepeat(), FIdleWorkDue})
-            if (Due && (!Wake || *Due < *Wake)) Wake = Due;
-        const DescriptorWatches::Outcome Waited = WaitForInput(Wake);
-        if (Waited.Served || (!Waited.OwnReady && Wake == Deadline)) return std::nullopt;
-    }
+    return PumpNextEvent(FQueue, Timeout,
+                         {
+                             .ReadPending =
+                                 [this] {
+                                     if (wl_display_dispatch_pending(FDisplay) < 0) ConnectionFailed();
+                                 },
+                             .DoDueWork =
+                                 [this] {
+                                     if (std::optional<WaylandKeyPress> Repeated =
+                                             FKeyboard.Repeat(Clock::now())) {
+                                         PostKey(*Repeated);
+                                         return true;
+                                     }
+                                     return DoIdleWorkIfDue();
+                                 },
+                             .NextDue =
+                                 [this] {
+                                     const std::optional<Clock::time_point> Repeat = FKeyboard.NextRepeat();
+                                     if (!Repeat || !FIdleWorkDue) return Repeat ? Repeat : FIdleWorkDue;
+                                     return std::optional(std::min(*Repeat, *FIdleWorkDue));
+                                 },
+                             .WaitUntil =
+                                 [this](std::optional<Clock::time_point> Wake) {
+                                     const DescriptorWatches::Outcome Waited = WaitForInput(Wake);
+                                     return WaitOutcome{Waited.OwnReady, Waited.Served};
+                                 },
+                         });
 }
 
 // The watched descriptors are served once the connection's read is done or given up: a

@@ -2,6 +2,7 @@
 // layer's events.
 #include "platform/linux/x11/X11Display.h"
 
+#include "platform/EventPump.h"
 #include "platform/linux/x11/X11KeyAsPressed.h"
 #include "platform/linux/x11/X11Keyboard.h"
 
@@ -54,27 +55,26 @@ bool IsFocusNoise(const XFocusChangeEvent& Focus)
 
 std::optional<Event> X11Display::NextEvent(std::optional<std::chrono::milliseconds> Timeout)
 {
-    std::optional<std::chrono::steady_clock::time_point> Deadline;
-    if (Timeout) Deadline = std::chrono::steady_clock::now() + *Timeout;
-    for (;;) {
-        ReadQueuedEvents();
-        if (!FQueue.empty()) {
-            Event Next = std::move(FQueue.front());
-            FQueue.pop_front();
-            return Next;
-        }
-        MapDueSurfaces();
-        // Work that takes longer than drawing a window (round trips, reading tables) waits
-        // until the windows are on the screen and focused, and the program has nothing else
-        // to do.
-        if (FIdleWorkDue && std::chrono::steady_clock::now() >= *FIdleWorkDue) {
-            DoIdleWork();
-            continue;
-        }
-        const auto Wake = FIdleWorkDue && (!Deadline || *FIdleWorkDue < *Deadline) ? FIdleWorkDue : Deadline;
-        const bool Input = WaitForInput(Wake, true);
-        if (std::exchange(FWatchesServed, false) || (!Input && Wake == Deadline)) return std::nullopt;
-    }
+    return PumpNextEvent(FQueue, Timeout,
+                         {
+                             .ReadPending = [this] { ReadQueuedEvents(); },
+                             // Work that takes longer than drawing a window (round trips, reading
+                             // tables) waits until the windows are on the screen and focused, and
+                             // the program has nothing else to do.
+                             .DoDueWork =
+                                 [this] {
+                                     MapDueSurfaces();
+                                     if (!FIdleWorkDue || PumpClock::now() < *FIdleWorkDue) return false;
+                                     DoIdleWork();
+                                     return true;
+                                 },
+                             .NextDue = [this] { return FIdleWorkDue; },
+                             .WaitUntil =
+                                 [this](std::optional<PumpClock::time_point> Wake) {
+                                     const bool Input = WaitForInput(Wake, true);
+                                     return WaitOutcome{Input, std::exchange(FWatchesServed, false)};
+                                 },
+                         });
 }
 
 void X11Display::ReadQueuedEvents()
