@@ -13,6 +13,9 @@ class TWinControl;
 class TForm;
 namespace vcl {
 struct Composition;
+namespace a11y {
+struct Description;
+} // namespace a11y
 } // namespace vcl
 
 using TModalResult = int;
@@ -101,6 +104,10 @@ public:
     // What pressing the control's mnemonic does; false if the control has nothing to do.
     virtual bool MnemonicPressed() { return false; }
 
+    // What the control is to a screen reader: its role, name, states and actions. A class
+    // fills in what differs from its base class's description (accessibility/Description.h).
+    virtual void DescribeAccessible(vcl::a11y::Description& Into) const;
+
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
 
@@ -155,6 +162,9 @@ public:
 
     // The input method's pre-edit while the control has the focus; an empty one ends it.
     virtual void CompositionChanged(const vcl::Composition&) {}
+
+    // Focusable while it is a tab stop.
+    void DescribeAccessible(vcl::a11y::Description& Into) const override;
 
     // A layout's ImeName asks for an input method while the control has the focus; the
     // user's own serves for any name.

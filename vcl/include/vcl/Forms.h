@@ -52,6 +52,8 @@ public:
     // returns the result. Every other form of the application is disabled meanwhile.
     virtual int ShowModal();
     bool Modal() const { return FModal; }
+    // A message box, which tells rather than asks: screen readers announce it as an alert.
+    bool Alert = false;
     void Show();
     void Hide();
     // A close request, as from the window's close box.
@@ -96,6 +98,9 @@ public:
     void ControlDisabled(TControl* Control);
     // The form's pixels as last painted.
     const vcl::FormWindow* Window() const { return FWindow.get(); }
+
+    // A frame, a dialog or an alert; active, modal, resizable as it is.
+    void DescribeAccessible(vcl::a11y::Description& Into) const override;
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }

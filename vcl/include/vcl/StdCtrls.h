@@ -32,6 +32,8 @@ public:
 
     void Paint(TCanvas& Canvas) override;
     bool MnemonicPressed() override;
+    // A label, which names its FocusControl or the box beside it.
+    void DescribeAccessible(vcl::a11y::Description& Into) const override;
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
@@ -97,6 +99,8 @@ public:
     void Paint(TCanvas& Canvas) override;
     // The pre-edit shows at the caret; Enter and Esc then belong to the input method.
     void CompositionChanged(const vcl::Composition& Preedit) override;
+    // Editable single-line text, named by its label; its action presses Enter in it.
+    void DescribeAccessible(vcl::a11y::Description& Into) const override;
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
@@ -162,6 +166,8 @@ public:
     void DoEnter(bool Keyboard) override;
     void DoExit() override;
     void Paint(TCanvas& Canvas) override;
+    // A push button, pressed by its action and by its mnemonic.
+    void DescribeAccessible(vcl::a11y::Description& Into) const override;
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }

@@ -1,56 +1,18 @@
 // The accessible model: what each form and control is to a screen reader or to automation,
 // apart from how it is painted and from any bus that publishes it. An object of the tree is
-// a form or a control; a null object is the application itself, the tree's root.
+// a form or a control; a null object is the application itself, the tree's root. Each object
+// describes its own kind (Description.h) and the functions here add what every object shares:
+// a bridge reads the model here and in AccessibleActions.h and AccessibleText.h, never an
+// object's description itself.
 #pragma once
 
+#include "accessibility/Description.h"
 #include "vcl/Controls.h"
 
-#include <bitset>
 #include <string>
 #include <vector>
 
 namespace vcl::a11y {
-
-enum class Role
-{
-    Application,
-    Frame,
-    Dialog,
-    Alert,
-    Panel,
-    PushButton,
-    Label,
-    Text,
-};
-
-enum class State
-{
-    Enabled,
-    Sensitive,
-    Focusable,
-    Focused,
-    Visible,
-    Showing,
-    Active,
-    Modal,
-    Default,
-    Editable,
-    SingleLine,
-    SelectableText,
-    Resizable,
-    Count
-};
-
-class StateSet
-{
-public:
-    bool Has(State S) const { return FBits.test(static_cast<std::size_t>(S)); }
-    void Set(State S, bool On = true) { FBits.set(static_cast<std::size_t>(S), On); }
-    friend bool operator==(const StateSet&, const StateSet&) = default;
-
-private:
-    std::bitset<static_cast<std::size_t>(State::Count)> FBits;
-};
 
 enum class RelationKind
 {
@@ -66,6 +28,7 @@ struct Relation
 
 Role RoleOf(const TControl* Object);
 std::string NameOf(const TControl* Object);
+// The text a screen reader reads after the name (none yet).
 std::string DescriptionOf(const TControl* Object);
 StateSet StatesOf(const TControl* Object);
 std::vector<Relation> RelationsOf(const TControl* Object);
@@ -88,21 +51,8 @@ std::string WithoutAccelerators(const std::string& Caption);
 // The mnemonic as a key binding ("<Alt>r"), empty for none.
 std::string KeyBindingOf(const TControl* Object);
 
-// The label that names an edit box: the one whose FocusControl is the box, otherwise the
-// nearest one left of it on the same row.
+// The label that names a box (an object its label names, such as an edit box): the one whose
+// FocusControl is the box, otherwise the nearest one left of it on the same row.
 const TControl* LabelOf(const TControl* Box);
-
-// While it lives, Form is an alert: a message box rather than a dialog.
-class AlertScope
-{
-public:
-    explicit AlertScope(const TControl* Form);
-    ~AlertScope();
-    AlertScope(const AlertScope&) = delete;
-    AlertScope& operator=(const AlertScope&) = delete;
-
-private:
-    const TControl* FForm;
-};
 
 } // namespace vcl::a11y

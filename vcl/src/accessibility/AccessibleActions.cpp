@@ -4,7 +4,6 @@
 #include "forms/FormWindow.h"
 #include "platform/Display.h"
 #include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
 
 #include <chrono>
 
@@ -19,33 +18,23 @@ void Post(const TControl* Object, std::function<void(TControl&)> Action)
     });
 }
 
-void PressEnter(TControl& Box)
-{
-    TForm* Form = Box.ParentForm();
-    if (!Form || !Form->Window()) return;
-    Event Enter;
-    Enter.Type = Event::Kind::Key;
-    Enter.Surface = Form->Window()->Surface;
-    Enter.Key = VK_RETURN;
-    Form->DispatchEvent(Enter);
-}
-
 } // namespace
 
 std::vector<ActionInfo> ActionsOf(const TControl* Object)
 {
-    if (dynamic_cast<const TButton*>(Object)) return {{"click", "Presses the button", KeyBindingOf(Object)}};
-    if (dynamic_cast<const TEdit*>(Object)) return {{"activate", "Presses Enter in the box", {}}};
-    return {};
+    std::vector<ActionInfo> Actions;
+    if (!Object) return Actions;
+    for (const Action& A : Describe(*Object).Actions)
+        Actions.push_back({A.Name, A.Description, A.OnMnemonic ? KeyBindingOf(Object) : std::string()});
+    return Actions;
 }
 
 bool DoAction(const TControl* Object, int Index)
 {
-    if (Index < 0 || Index >= static_cast<int>(ActionsOf(Object).size()) || !Object->Usable()) return false;
-    if (dynamic_cast<const TButton*>(Object))
-        Post(Object, [](TControl& Button) { Button.Click(); });
-    else
-        Post(Object, PressEnter);
+    if (!Object) return false;
+    std::vector<Action> Actions = Describe(*Object).Actions;
+    if (Index < 0 || Index >= static_cast<int>(Actions.size()) || !Object->Usable()) return false;
+    Post(Object, std::move(Actions[static_cast<std::size_t>(Index)].Run));
     return true;
 }
 

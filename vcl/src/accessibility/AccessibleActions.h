@@ -1,5 +1,5 @@
-// What assistive technology can do to an object besides reading it: press a button, activate
-// an edit box (Enter, as the user would press it), move the focus. An action runs on the
+// What assistive technology can do to an object besides reading it: the actions the object
+// describes (a button's press, an edit box's Enter), and moving the focus. An action runs on the
 // loop after the request has been answered, never inside it: pressing a button may open a
 // modal dialog, whose loop would otherwise hold the caller until the dialog closes.
 #pragma once

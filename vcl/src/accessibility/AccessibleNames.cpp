@@ -1,11 +1,15 @@
 #include "accessibility/Accessible.h"
 #include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
 
 #include <cctype>
 
 namespace vcl::a11y {
 namespace {
+
+bool IsLabel(const TControl& Control)
+{
+    return RoleOf(&Control) == Role::Label;
+}
 
 // Whether Label sits left of Box, its middle within the box's height.
 bool LeftOfOnSameRow(const TControl& Label, const TControl& Box)
@@ -16,33 +20,27 @@ bool LeftOfOnSameRow(const TControl& Label, const TControl& Box)
     return L.Right <= B.Left && Middle >= B.Top && Middle < B.Bottom;
 }
 
-const TLabel* LabelByFocusControl(const TWinControl& Container, const TControl& Box)
+const TControl* LabelNaming(const TWinControl& Container, const TControl& Box)
 {
     for (int I = 0; I < Container.ControlCount(); ++I) {
         const TControl* Child = Container.Controls(I);
-        if (const auto* Label = dynamic_cast<const TLabel*>(Child); Label && Label->FocusControl == &Box)
-            return Label;
+        if (const Description Self = Describe(*Child); Self.Role == Role::Label && Self.Names == &Box)
+            return Child;
         if (const auto* Inner = dynamic_cast<const TWinControl*>(Child))
-            if (const TLabel* Found = LabelByFocusControl(*Inner, Box)) return Found;
+            if (const TControl* Found = LabelNaming(*Inner, Box)) return Found;
     }
     return nullptr;
 }
 
-const TLabel* LabelByPosition(const TWinControl& Container, const TControl& Box)
+const TControl* LabelByPosition(const TWinControl& Container, const TControl& Box)
 {
-    const TLabel* Nearest = nullptr;
+    const TControl* Nearest = nullptr;
     for (int I = 0; I < Container.ControlCount(); ++I) {
-        const auto* Label = dynamic_cast<const TLabel*>(Container.Controls(I));
-        if (!Label || !Label->Visible() || !LeftOfOnSameRow(*Label, Box)) continue;
+        const TControl* Label = Container.Controls(I);
+        if (!Label->Visible() || !IsLabel(*Label) || !LeftOfOnSameRow(*Label, Box)) continue;
         if (!Nearest || Label->Left() > Nearest->Left()) Nearest = Label;
     }
     return Nearest;
-}
-
-std::string CaptionShown(const TControl& Control)
-{
-    const auto* Label = dynamic_cast<const TLabel*>(&Control);
-    return Label && !Label->ShowAccelChar ? Control.GetText() : WithoutAccelerators(Control.GetText());
 }
 
 } // namespace
@@ -59,20 +57,21 @@ std::string WithoutAccelerators(const std::string& Caption)
 
 const TControl* LabelOf(const TControl* Box)
 {
-    if (!dynamic_cast<const TEdit*>(Box)) return nullptr;
+    if (!Box || !Describe(*Box).NamedByLabel) return nullptr;
     if (const TForm* Form = Box->ParentForm())
-        if (const TLabel* Label = LabelByFocusControl(*Form, *Box)) return Label;
+        if (const TControl* Label = LabelNaming(*Form, *Box)) return Label;
     return Box->Parent() ? LabelByPosition(*Box->Parent(), *Box) : nullptr;
 }
 
 std::string NameOf(const TControl* Object)
 {
     if (!Object) return Application ? Application->Title : std::string();
-    if (dynamic_cast<const TEdit*>(Object)) {
+    Description Self = Describe(*Object);
+    if (Self.NamedByLabel) {
         const TControl* Label = LabelOf(Object);
         return Label ? NameOf(Label) : std::string();
     }
-    return CaptionShown(*Object);
+    return Self.Name ? std::move(*Self.Name) : WithoutAccelerators(Object->GetText());
 }
 
 std::string DescriptionOf(const TControl*)
@@ -83,9 +82,7 @@ std::string DescriptionOf(const TControl*)
 
 std::string KeyBindingOf(const TControl* Object)
 {
-    const auto* Label = dynamic_cast<const TLabel*>(Object);
-    if (!dynamic_cast<const TButton*>(Object) && !(Label && Label->ShowAccelChar)) return {};
-    const unsigned Letter = Object->Mnemonic();
+    const unsigned Letter = Object ? Describe(*Object).Mnemonic : 0;
     if (!Letter) return {};
     return std::string("<Alt>") + static_cast<char>(std::tolower(static_cast<int>(Letter)));
 }

@@ -1,3 +1,4 @@
+#include "accessibility/Description.h"
 #include "classes/PropertyTable.h"
 #include "graphics/Canvas.h"
 #include "vcl/Forms.h"
@@ -20,6 +21,15 @@ bool TButton::MnemonicPressed()
 {
     Click();
     return true;
+}
+
+void TButton::DescribeAccessible(vcl::a11y::Description& Into) const
+{
+    TWinControl::DescribeAccessible(Into);
+    Into.Role = vcl::a11y::Role::PushButton;
+    Into.States.Set(vcl::a11y::State::Default, Default);
+    Into.Mnemonic = Mnemonic();
+    Into.Actions.push_back({"click", "Presses the button", true, [](TControl& Button) { Button.Click(); }});
 }
 
 void TButton::SetDown(bool Value)

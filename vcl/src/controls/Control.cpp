@@ -168,6 +168,11 @@ unsigned TControl::Mnemonic() const
     return 0;
 }
 
+void TControl::DescribeAccessible(vcl::a11y::Description&) const
+{
+    // A control of no known kind is a panel named by its caption, as a description starts.
+}
+
 const vcl::PropertyTable& TControl::ClassProperties()
 {
     using namespace vcl;

@@ -1,3 +1,4 @@
+#include "accessibility/Description.h"
 #include "classes/PropertyTable.h"
 #include "controls/EditComposition.h"
 #include "controls/EditMenu.h"
@@ -6,6 +7,7 @@
 #include "controls/TextColumns.h"
 #include "forms/FormWindow.h"
 #include "graphics/Canvas.h"
+#include "platform/Display.h"
 #include "platform/DisplayClipboard.h"
 #include "platform/DisplayTextInput.h"
 #include "vcl/Forms.h"
@@ -407,6 +409,34 @@ void TEdit::DoExit()
         Input->EndTextInput(Form->Window()->Surface);
     TWinControl::DoExit();
     Invalidate();
+}
+
+namespace {
+
+// Enter, as the user would press it in the box: the form passes it on to its default button.
+void PressEnter(TControl& Box)
+{
+    TForm* Form = Box.ParentForm();
+    if (!Form || !Form->Window()) return;
+    vcl::Event Enter;
+    Enter.Type = vcl::Event::Kind::Key;
+    Enter.Surface = Form->Window()->Surface;
+    Enter.Key = VK_RETURN;
+    Form->DispatchEvent(Enter);
+}
+
+} // namespace
+
+void TEdit::DescribeAccessible(vcl::a11y::Description& Into) const
+{
+    using vcl::a11y::State;
+    TWinControl::DescribeAccessible(Into);
+    Into.Role = vcl::a11y::Role::Text;
+    Into.NamedByLabel = true;
+    Into.States.Set(State::Editable);
+    Into.States.Set(State::SingleLine);
+    Into.States.Set(State::SelectableText);
+    Into.Actions.push_back({"activate", "Presses Enter in the box", false, PressEnter});
 }
 
 const vcl::PropertyTable& TEdit::ClassProperties()

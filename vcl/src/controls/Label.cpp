@@ -1,3 +1,4 @@
+#include "accessibility/Description.h"
 #include "classes/PropertyTable.h"
 #include "graphics/Canvas.h"
 #include "graphics/FontEngine.h"
@@ -56,6 +57,18 @@ bool TLabel::MnemonicPressed()
     if (!FocusControl || !FocusControl->CanFocus()) return false;
     FocusControl->SetFocus();
     return true;
+}
+
+void TLabel::DescribeAccessible(vcl::a11y::Description& Into) const
+{
+    TGraphicControl::DescribeAccessible(Into);
+    Into.Role = vcl::a11y::Role::Label;
+    Into.Names = FocusControl;
+    if (!ShowAccelChar) {
+        Into.Name = Caption();
+        return;
+    }
+    Into.Mnemonic = Mnemonic();
 }
 
 void TLabel::Paint(TCanvas& Canvas)

@@ -1,3 +1,4 @@
+#include "accessibility/Description.h"
 #include "classes/PropertyTable.h"
 #include "vcl/Forms.h"
 
@@ -32,6 +33,12 @@ bool TWinControl::CanFocus() const
 void TWinControl::SetFocus()
 {
     if (TForm* Form = ParentForm()) Form->FocusControl(this, true);
+}
+
+void TWinControl::DescribeAccessible(vcl::a11y::Description& Into) const
+{
+    TControl::DescribeAccessible(Into);
+    Into.States.Set(vcl::a11y::State::Focusable, FTabStop);
 }
 
 bool TWinControl::Focused() const

@@ -1,6 +1,6 @@
-#include "accessibility/LoopObserver.h"
 #include "classes/Resources.h"
 #include "forms/FormWindow.h"
+#include "forms/LoopObserver.h"
 #include "forms/MessageBox.h"
 #include "forms/PopupWindow.h"
 #include "platform/Display.h"

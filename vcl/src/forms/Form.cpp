@@ -1,3 +1,4 @@
+#include "accessibility/Description.h"
 #include "classes/PropertyTable.h"
 #include "forms/FormSize.h"
 #include "forms/FormWindow.h"
@@ -29,6 +30,18 @@ void TForm::SetBorderStyle(TBorderStyle Value)
     FBorderStyle = Value;
     SetClientWidth(W);
     SetClientHeight(H);
+}
+
+void TForm::DescribeAccessible(vcl::a11y::Description& Into) const
+{
+    using vcl::a11y::Role;
+    using vcl::a11y::State;
+    // A form is no stop in a tab order: it is focusable as a window, not as a control.
+    TControl::DescribeAccessible(Into);
+    Into.Role = Alert ? Role::Alert : FModal || FBorderStyle == bsDialog ? Role::Dialog : Role::Frame;
+    Into.States.Set(State::Active, FActive);
+    Into.States.Set(State::Modal, FModal);
+    Into.States.Set(State::Resizable, FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin);
 }
 
 int TForm::ClientWidth() const

@@ -1,6 +1,5 @@
 #include "forms/MessageBox.h"
 
-#include "accessibility/Accessible.h"
 #include "forms/FrameMetrics.h"
 #include "forms/Scaling.h"
 #include "graphics/Canvas.h"
@@ -61,6 +60,7 @@ public:
         : FPpi(Screen->PixelsPerInch()), FBox(std::make_unique<TForm>(Application))
     {
         FBox->SetBorderStyle(bsDialog);
+        FBox->Alert = true;
         FBox->SetBorderIcons({biSystemMenu});
         FBox->Caption = Application->Title;
         FBox->Font().Height = Scaled(FBox->Font().Height);
@@ -157,7 +157,6 @@ private:
 void ShowMessageBox(const AnsiString& Text, MessageKind Kind)
 {
     std::unique_ptr<TForm> Box = MessageBoxBuilder(Text, Kind).Take();
-    a11y::AlertScope Alert(Box.get());
     Box->ShowModal();
 }
 

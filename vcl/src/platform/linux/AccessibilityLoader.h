@@ -3,7 +3,7 @@
 // bus the display names. A program nobody listens to never loads it, nor its libraries.
 #pragma once
 
-#include "accessibility/LoopObserver.h"
+#include "forms/LoopObserver.h"
 
 #include <memory>
 

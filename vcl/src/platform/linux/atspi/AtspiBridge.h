@@ -7,7 +7,7 @@
 #include <systemd/sd-bus.h>
 
 #include "accessibility/ChangeTracker.h"
-#include "accessibility/LoopObserver.h"
+#include "forms/LoopObserver.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "accessibility/LoopObserver.h"
+#include "forms/LoopObserver.h"
 
 namespace vcl {
 namespace {
