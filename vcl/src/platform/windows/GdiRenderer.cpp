@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -139,6 +140,37 @@ bool HasGlyphs(HDC Context, const std::wstring& Units)
                          reinterpret_cast<WORD*>(Indices.data()), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
         return false;
     return Indices.find(static_cast<wchar_t>(0xFFFF)) == std::wstring::npos;
+}
+
+// The glyph of the outline font selected into Context for Units, one character; none for a
+// bitmap font, or where the font has none. Characters are measured and drawn by their glyph
+// rather than as text: text output shapes a lone character as a run of its script, which the
+// layer does not ask for, and Wine's shaper writes past its buffers on some scripts' lone
+// characters.
+std::optional<WORD> OutlineGlyphOf(HDC Context, const std::wstring& Units)
+{
+    TEXTMETRICW Metrics{};
+    if (Units.size() != 1 || !GetTextMetricsW(Context, &Metrics) ||
+        !(Metrics.tmPitchAndFamily & TMPF_TRUETYPE))
+        return std::nullopt;
+    WORD Glyph = 0;
+    if (GetGlyphIndicesW(Context, Units.c_str(), 1, &Glyph, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR ||
+        Glyph == 0xFFFF)
+        return std::nullopt;
+    return Glyph;
+}
+
+// Whether the glyph's black box, as the system measures it, fits a Width x Height surface. Wine
+// measures some glyphs of the Noto fonts as 4294967295 pixels high and then renders them past
+// its own buffers; such a glyph is left blank, keeping its advance.
+bool FitsSurface(HDC Context, WORD Glyph, int Width, int Height)
+{
+    constexpr MAT2 Identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS Box{};
+    if (GetGlyphOutlineW(Context, Glyph, GGO_METRICS | GGO_GLYPH_INDEX, &Box, 0, nullptr, &Identity) ==
+        GDI_ERROR)
+        return false;
+    return Box.gmBlackBoxX <= static_cast<UINT>(Width) && Box.gmBlackBoxY <= static_cast<UINT>(Height);
 }
 
 // A white-on-black drawing surface for one glyph at a time, grown as glyphs need.
@@ -345,7 +377,10 @@ int GdiRenderer::Advance(FontSize& Size, char32_t Code)
     const std::wstring Units = Utf16OfCode(Code);
     SelectFor(static_cast<GdiSize&>(Size), Code, Units);
     SIZE Extent{};
-    GetTextExtentPoint32W(FContext, Units.c_str(), static_cast<int>(Units.size()), &Extent);
+    if (std::optional<WORD> Glyph = OutlineGlyphOf(FContext, Units))
+        GetTextExtentPointI(FContext, &*Glyph, 1, &Extent);
+    else
+        GetTextExtentPoint32W(FContext, Units.c_str(), static_cast<int>(Units.size()), &Extent);
     Size.RememberAdvance(Code, Extent.cx);
     return Extent.cx;
 }
@@ -363,7 +398,13 @@ const GlyphImage& GdiRenderer::Glyph(FontSize& Size, char32_t Code)
     const std::uint32_t* Bits = FSurface.Clear(Width, Height);
     const std::wstring Units = Utf16OfCode(Code);
     SelectFor(Sized, Code, Units);
-    TextOutW(FContext, Margin, Margin + Sized.Ascent, Units.c_str(), static_cast<int>(Units.size()));
+    if (std::optional<WORD> Glyph = OutlineGlyphOf(FContext, Units)) {
+        if (FitsSurface(FContext, *Glyph, Width, Height))
+            ExtTextOutW(FContext, Margin, Margin + Sized.Ascent, ETO_GLYPH_INDEX, nullptr,
+                        reinterpret_cast<LPCWSTR>(&*Glyph), 1, nullptr);
+    } else {
+        TextOutW(FContext, Margin, Margin + Sized.Ascent, Units.c_str(), static_cast<int>(Units.size()));
+    }
     GdiFlush();
     GlyphImage Made = CoverageOf(Bits, FSurface.Width(), Width, Height, Margin, Margin + Sized.Ascent);
     Made.Advance = Advanced;
