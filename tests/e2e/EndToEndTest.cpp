@@ -1,89 +1,17 @@
-// The real program on a real X server, driven through XTEST as a user would, without a window
-// manager and under each one a Debian desktop runs.
+// What X11 alone says of the real program's windows, and how the program ends when the server
+// goes, without a window manager and under each one a Debian desktop runs. The user's road is in
+// the scenario table (tests/scenarios), which X11ScenariosTest.cpp runs here.
 #include "ProgramOnDisplay.h"
-
-#include "ExpectedBox.h"
 
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <unistd.h>
 
 namespace {
 
 class EndToEnd : public e2e::ProgramOnDisplay
 {
 };
-
-TEST_P(EndToEnd, TypicalRoad)
-{
-    ASSERT_NE(Main, None) << App.ErrorOutput();
-    Window Dialog = OpenDialog();
-    X.Type("42");
-    X.Key("Return");
-    EXPECT_TRUE(X.WaitForNoWindow("Option"));
-    ExpectBox("42");
-    CloseAndExpectZero();
-    (void)Dialog;
-}
-
-TEST_P(EndToEnd, EscAndCancelKeepThePreset)
-{
-    ASSERT_NE(Main, None) << App.ErrorOutput();
-    OpenDialog();
-    X.Type("77");
-    X.Key("Escape");
-    ExpectBox("50");
-    Window Dialog = OpenDialog();
-    X.Type("77");
-    // The Cancel button, through Tab, Tab and Space as the keyboard reaches it.
-    X.Key("Tab");
-    X.Key("Tab");
-    X.Key("space");
-    ExpectBox("50");
-    CloseAndExpectZero();
-    (void)Dialog;
-}
-
-TEST_P(EndToEnd, LettersShowAnErrorThenThePreset)
-{
-    ASSERT_NE(Main, None) << App.ErrorOutput();
-    OpenDialog();
-    X.Type("abc");
-    X.Key("Return");
-    ExpectBox("'abc' is not a valid integer value", vcl::MessageKind::Error);
-    ExpectBox("50");
-    CloseAndExpectZero();
-}
-
-TEST_P(EndToEnd, TextPastedFromAnotherClientBecomesTheOption)
-{
-    ASSERT_NE(Main, None) << App.ErrorOutput();
-    e2e::Process Clip({"xclip", "-selection", "clipboard"}, Server.Name(), "-13");
-    ASSERT_TRUE(X.WaitForNewSelectionOwner("CLIPBOARD", None));
-    ASSERT_TRUE(X.WaitForSelectionText("CLIPBOARD", "-13"));
-    OpenDialog();
-    X.Key("ctrl+v");
-    X.Key("Return");
-    ExpectBox("-13");
-    CloseAndExpectZero();
-}
-
-TEST_P(EndToEnd, MiddleClickPastesAnotherClientsPrimarySelection)
-{
-    ASSERT_NE(Main, None) << App.ErrorOutput();
-    Window Dialog = OpenDialog();
-    X.Key("BackSpace");
-    Window Ours = X.SelectionOwner("PRIMARY");
-    e2e::Process Clip({"xclip", "-selection", "primary"}, Server.Name(), "-21");
-    ASSERT_TRUE(X.WaitForNewSelectionOwner("PRIMARY", Ours));
-    ASSERT_TRUE(X.WaitForSelectionText("PRIMARY", "-21"));
-    // Inside the edit box, which the layout puts at 112,56 (121 x 21).
-    X.Click(Dialog, 120, 66, 2);
-    X.Key("Return");
-    ExpectBox("-21");
-    CloseAndExpectZero();
-}
 
 TEST_P(EndToEnd, WindowsTellTheWindowManagerWhatTheyAre)
 {
@@ -134,45 +62,6 @@ TEST_P(EndToEnd, WindowsTellTheWindowManagerWhatTheyAre)
     const std::vector<long> BoxMotif = X.Cardinals(Box, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS");
     ASSERT_GE(BoxMotif.size(), 2u);
     EXPECT_EQ(BoxMotif[1], 4 | 32) << "move and close only";
-    ExpectBox("50");
-    CloseAndExpectZero();
-}
-
-TEST_P(EndToEnd, CloseRequestOnTheDialogCancelsItAndOnTheBoxDismissesIt)
-{
-    ASSERT_NE(Main, None) << App.ErrorOutput();
-    Window Dialog = OpenDialog();
-    X.Type("9");
-    X.RequestClose(Dialog);
-    const Window Box = X.WaitForWindow("OptionApp");
-    ASSERT_NE(Box, None);
-    EXPECT_EQ(X.WaitForPixels(Box, e2e::RenderMessageBox("50", vcl::MessageKind::Information)).Pixels,
-              e2e::RenderMessageBox("50", vcl::MessageKind::Information).Pixels);
-    X.RequestClose(Box);
-    EXPECT_TRUE(X.WaitForUnmapped(Box));
-    ASSERT_NE(OpenDialog(), None) << "the main window did not come back";
-    X.Key("Escape");
-    ExpectBox("50");
-    CloseAndExpectZero();
-}
-
-TEST_P(EndToEnd, MainWindowIgnoresInputWhileTheDialogIsUp)
-{
-    ASSERT_NE(Main, None) << App.ErrorOutput();
-    Window Dialog = OpenDialog();
-    // A click on Run Option and a close request to the main window do nothing now, and the
-    // dialog keeps, or gets back, the focus.
-    X.Click(Main, 440, 68);
-    X.RequestClose(Main);
-    EXPECT_TRUE(X.WaitForFocus(Dialog));
-    // The keys that follow go on into the same dialog: 9 replaces the selected preset there,
-    // where a second dialog would have had its own.
-    X.Type("9");
-    X.Key("Return");
-    ExpectBox("9");
-    // The main window has the focus back and opens one dialog, as it does at first.
-    ASSERT_NE(OpenDialog(), None);
-    X.Key("Escape");
     ExpectBox("50");
     CloseAndExpectZero();
 }

@@ -85,7 +85,7 @@ Window XClient::WaitForWindow(const std::string& Title, int Milliseconds)
     Window Result = None;
     Eventually(Milliseconds, [&] {
         for (Window W : ClientWindows())
-            if (Property(W, "_NET_WM_NAME") == Title) Result = W;
+            if (Caption(W) == Title) Result = W;
         return Result != None;
     });
     return Result;
@@ -95,7 +95,7 @@ bool XClient::WaitForNoWindow(const std::string& Title, int Milliseconds)
 {
     return Eventually(Milliseconds, [&] {
         for (Window W : ClientWindows())
-            if (Property(W, "_NET_WM_NAME") == Title) return false;
+            if (Caption(W) == Title) return false;
         return true;
     });
 }
@@ -115,11 +115,15 @@ bool XClient::WaitForNewSelectionOwner(const char* Selection, Window Previous, i
 
 bool XClient::WaitForSelectionText(const char* Selection, const std::string& Text, int Milliseconds)
 {
+    return Eventually(Milliseconds, [&] { return SelectionText(Selection) == Text; });
+}
+
+std::string XClient::SelectionText(const char* Selection)
+{
     const Window Into = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 1, 1, 0, 0, 0);
-    const Atom Which = XInternAtom(FDisplay, Selection, False);
-    const bool Served = Eventually(Milliseconds, [&] { return ConvertSelection(Into, Which, 1000) == Text; });
+    const std::string Text = ConvertSelection(Into, XInternAtom(FDisplay, Selection, False), 1000);
     XDestroyWindow(FDisplay, Into);
-    return Served;
+    return Text;
 }
 
 std::string XClient::ConvertSelection(Window Into, Atom Selection, int Milliseconds)

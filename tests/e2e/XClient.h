@@ -40,12 +40,17 @@ public:
     // True once the selection's owner gives Text when asked for it, as it does once it serves.
     bool WaitForSelectionText(const char* Selection, const std::string& Text,
                               int Milliseconds = GenerousMilliseconds);
+    // The selection's text as its owner gives it now; empty when it gives none within a second.
+    std::string SelectionText(const char* Selection);
     // True once nobody owns the selection.
     bool WaitForNoSelectionOwner(const char* Selection, int Milliseconds = GenerousMilliseconds);
     // True once W holds a window of its own, mapped or not.
     bool WaitForChild(Window W, int Milliseconds = GenerousMilliseconds);
     // True once the window is no longer shown.
     bool WaitForUnmapped(Window W, int Milliseconds = GenerousMilliseconds);
+    // The program's windows on the screen, shown, and the caption of one.
+    std::vector<Window> ClientWindows();
+    std::string Caption(Window W) { return Property(W, "_NET_WM_NAME"); }
     // The window holding the keyboard focus is this one (or inside it), within the time.
     bool WaitForFocus(Window W, int Milliseconds = GenerousMilliseconds);
 
@@ -85,7 +90,6 @@ public:
     void Abandon() { FDisplay = nullptr; }
 
 private:
-    std::vector<Window> ClientWindows();
     bool HasName(Window W);
     std::string ConvertSelection(Window Into, Atom Selection, int Milliseconds);
 
