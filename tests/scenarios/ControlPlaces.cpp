@@ -2,7 +2,7 @@
 
 #include "MainUnit.h"
 #include "OptionUnit.h"
-#include "backends/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessDisplay.h"
 #include "forms/Program.h"
 
 namespace scenario {

@@ -150,6 +150,11 @@ void Child::Kill()
     FEnded = true;
 }
 
+bool OnPath(const std::string& Program)
+{
+    return std::system(("command -v " + Program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 SwaySession::SwaySession(const std::string& Name, int Scale) : FScale(Scale)
 {
     FDirectory = std::string(WAYLAND_E2E_DIR) + "/" + Name;
@@ -265,28 +270,42 @@ int SwaySession::Run(const std::vector<std::string>& Command)
     return Job.Wait(StartMilliseconds);
 }
 
-std::optional<SwayWindow> SwaySession::FindWindow(const std::string& Title)
+std::vector<SwayWindow> SwaySession::Windows()
 {
     const std::string TreeFile = FDirectory + "/tree.json";
     {
         std::vector<std::string> Command = {"sh", "-c", "swaymsg -r -t get_tree > '" + TreeFile + "'"};
-        if (Run(Command) != 0) return std::nullopt;
+        if (Run(Command) != 0) return {};
     }
-    // Titles here have no spaces: without white space the tree reads as one compact line.
+    // Titles here have no spaces: without white space the tree reads as one compact line. A
+    // window's node names it, then gives its application's name.
     std::string Json = Slurp(TreeFile);
     std::erase_if(Json, [](char C) { return C == ' ' || C == '\n'; });
-    const std::size_t Name = Json.find("\"name\":\"" + Title + "\"");
-    if (Name == std::string::npos) return std::nullopt;
-    const std::size_t Rect = Json.rfind("\"rect\":{", Name);
-    const std::size_t Focused = Json.rfind("\"focused\":", Name);
-    if (Rect == std::string::npos || Focused == std::string::npos) return std::nullopt;
-    SwayWindow W;
-    const int X = NumberAfter(Json, Rect, "x"), Y = NumberAfter(Json, Rect, "y");
-    W.Rect = Bounds(X, Y, NumberAfter(Json, Rect, "width"), NumberAfter(Json, Rect, "height"));
-    W.Focused = Json.compare(Focused + 10, 4, "true") == 0;
-    const std::size_t Border = Json.rfind("\"border\":", Name);
-    W.OwnFrame = Border != std::string::npos && Json.compare(Border + 9, 5, "\"csd\"") == 0;
-    return W;
+    std::vector<SwayWindow> Found;
+    const std::string AppId = "\"app_id\":\"OptionApp\"", NameKey = "\"name\":\"";
+    for (std::size_t App = Json.find(AppId); App != std::string::npos; App = Json.find(AppId, App + 1)) {
+        const std::size_t Name = Json.rfind(NameKey, App);
+        const std::size_t Rect = Json.rfind("\"rect\":{", Name);
+        const std::size_t Focused = Json.rfind("\"focused\":", Name);
+        if (Name == std::string::npos || Rect == std::string::npos || Focused == std::string::npos) continue;
+        SwayWindow W;
+        const std::size_t TitleAt = Name + NameKey.size();
+        W.Title = Json.substr(TitleAt, Json.find('"', TitleAt) - TitleAt);
+        const int X = NumberAfter(Json, Rect, "x"), Y = NumberAfter(Json, Rect, "y");
+        W.Rect = Bounds(X, Y, NumberAfter(Json, Rect, "width"), NumberAfter(Json, Rect, "height"));
+        W.Focused = Json.compare(Focused + 10, 4, "true") == 0;
+        const std::size_t Border = Json.rfind("\"border\":", Name);
+        W.OwnFrame = Border != std::string::npos && Json.compare(Border + 9, 5, "\"csd\"") == 0;
+        Found.push_back(W);
+    }
+    return Found;
+}
+
+std::optional<SwayWindow> SwaySession::FindWindow(const std::string& Title)
+{
+    for (const SwayWindow& W : Windows())
+        if (W.Title == Title) return W;
+    return std::nullopt;
 }
 
 std::optional<SwayWindow> SwaySession::WaitForWindow(const std::string& Title, bool Focused)

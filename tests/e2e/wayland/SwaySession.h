@@ -12,6 +12,9 @@
 
 namespace e2e {
 
+// True when the program is on the PATH: the tests need sway's tools and skip without them.
+bool OnPath(const std::string& Program);
+
 // A child process with its own environment, standard error kept in a file.
 class Child
 {
@@ -40,6 +43,7 @@ private:
 
 struct SwayWindow
 {
+    std::string Title;
     TRect Rect; // in the layout's coordinates
     bool Focused = false;
     // Framed by the program: sway first offers its own frames, until the window floats.
@@ -75,6 +79,8 @@ public:
     // True once no window of that title is left.
     bool WaitForNoWindow(const std::string& Title);
     std::optional<SwayWindow> FindWindow(const std::string& Title);
+    // The program's windows, shown or on their way.
+    std::vector<SwayWindow> Windows();
     // The screen's pixels of R (layout coordinates), through grim.
     vcl::PixelBuffer Capture(const TRect& R);
     // Runs a command of the session (wl-copy, swaymsg) to its end; its exit code.

@@ -1,8 +1,9 @@
-// The real program on a private headless sway, natively on Wayland, driven through a virtual
-// keyboard and pointer; message boxes are compared pixel for pixel, frame included, with the
-// in-memory rendering.
-#include "ExpectedBox.h"
-#include "SwaySession.h"
+// What is Wayland's own in the real program's life on a private headless sway (its frames, key
+// repeat, dead keys, the input method, the compositor's end), driven through a virtual keyboard
+// and pointer; message boxes are compared pixel for pixel, frame included, with the in-memory
+// rendering. The user's road is in the scenario table (tests/scenarios), which
+// WaylandScenariosTest.cpp runs here.
+#include "SwayDriver.h"
 #include "forms/WindowFrame.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +19,15 @@ constexpr std::uint32_t Navy = 0x000080, Face = 0xC0C0C0;
 // The dialog's box for the number, in its client area, as its layout puts it.
 constexpr TRect EditBox{112, 56, 112 + 121, 56 + 21};
 
-bool OnPath(const std::string& Program)
-{
-    return std::system(("command -v " + Program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-vcl::SurfaceSpec BoxLook()
-{
-    vcl::SurfaceSpec Look;
-    Look.Caption = "OptionApp";
-    Look.Dialog = true;
-    Look.Sizeable = false;
-    Look.MinimizeBox = Look.MaximizeBox = false;
-    return Look;
-}
-
 class WaylandEndToEnd : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!OnPath("sway") || !OnPath("grim") || !OnPath("swaymsg")) GTEST_SKIP() << "needs sway and grim";
-        Session.emplace(::testing::UnitTest::GetInstance()->current_test_info()->name(), Scale());
+        if (!e2e::OnPath("sway") || !e2e::OnPath("grim") || !e2e::OnPath("swaymsg"))
+            GTEST_SKIP() << "needs sway and grim";
+        Driver.emplace(::testing::UnitTest::GetInstance()->current_test_info()->name(), Scale());
+        Session = &Driver->Session();
         ASSERT_TRUE(Session->Started())
             << "sway or its virtual input did not start, see " << Session->Directory();
         Session->StartProgram();
@@ -56,19 +44,7 @@ protected:
     void ExpectBox(const std::string& Text, vcl::MessageKind Kind = vcl::MessageKind::Information,
                    const std::string& Next = "MainForm")
     {
-        const vcl::PixelBuffer Expected =
-            vcl::FramedPicture(BoxLook(), e2e::RenderMessageBox(Text, Kind), 1, true);
-        // A box going away may still be on the screen when the next one is asked for.
-        vcl::PixelBuffer Seen;
-        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (Seen.Pixels != Expected.Pixels && std::chrono::steady_clock::now() < GiveUpAt) {
-            const std::optional<e2e::SwayWindow> Box = Session->WaitForWindow("OptionApp");
-            ASSERT_TRUE(Box) << "no message box came up";
-            Seen = Session->Capture(Box->Rect);
-        }
-        ASSERT_EQ(Seen.Width, Expected.Width);
-        ASSERT_EQ(Seen.Height, Expected.Height);
-        EXPECT_TRUE(Seen.Pixels == Expected.Pixels)
+        EXPECT_TRUE(Driver->ShowsMessage("OptionApp", Text, Kind))
             << "the box differs from the in-memory rendering of " << Text;
         ASSERT_TRUE(Session->Do("key Return"));
         if (Next.empty()) return;
@@ -97,56 +73,10 @@ protected:
         return Shot;
     }
 
-    // Another client (wl-copy) offers Text; true once wl-paste reads it back.
-    bool Offer(const std::string& Text, bool Primary)
-    {
-        std::vector<std::string> Copy = {"wl-copy"}, Paste = {"sh", "-c", "wl-paste -n"};
-        if (Primary) {
-            Copy.push_back("--primary");
-            Paste.back() += " --primary";
-        }
-        Copy.insert(Copy.end(), {"--", Text});
-        Paste.back() += " > '" + Session->Directory() + "/pasted'";
-        if (Session->Run(Copy) != 0) return false;
-        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < GiveUpAt) {
-            if (Session->Run(Paste) == 0 && Session->ReadFile("pasted") == Text) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-    std::optional<e2e::SwaySession> Session;
+    std::optional<e2e::SwayDriver> Driver;
+    e2e::SwaySession* Session = nullptr;
     std::optional<e2e::SwayWindow> Main;
 };
-
-TEST_F(WaylandEndToEnd, TypicalRoadShowsTheNumberTyped)
-{
-    ASSERT_TRUE(OpenDialog());
-    ASSERT_TRUE(Session->Do("type 42"));
-    ASSERT_TRUE(Session->Do("key Return"));
-    ExpectBox("42");
-}
-
-TEST_F(WaylandEndToEnd, EscapeAndTheDialogsCloseRequestKeepThePreset)
-{
-    ASSERT_TRUE(OpenDialog());
-    ASSERT_TRUE(Session->Do("type 7"));
-    ASSERT_TRUE(Session->Do("key Escape"));
-    ExpectBox("50");
-    ASSERT_TRUE(OpenDialog());
-    EXPECT_EQ(Session->Run({"swaymsg", "[title=\"Option\"] kill"}), 0);
-    ExpectBox("50");
-}
-
-TEST_F(WaylandEndToEnd, LettersShowAnErrorThenThePreset)
-{
-    ASSERT_TRUE(OpenDialog());
-    ASSERT_TRUE(Session->Do("type abc"));
-    ASSERT_TRUE(Session->Do("key Return"));
-    ExpectBox("'abc' is not a valid integer value", vcl::MessageKind::Error, "");
-    ExpectBox("50");
-}
 
 TEST_F(WaylandEndToEnd, DeadKeysComposeThroughTheLocalesTable)
 {
@@ -171,32 +101,6 @@ TEST_F(WaylandEndToEnd, AHeldKeyRepeatsAtTheCompositorsRate)
     ExpectBox("7");
 }
 
-TEST_F(WaylandEndToEnd, CtrlVPastesWhatWlCopyOffers)
-{
-    if (!OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
-    ASSERT_TRUE(Offer("77", false));
-    ASSERT_TRUE(OpenDialog());
-    ASSERT_TRUE(Session->Do("key ctrl+v"));
-    ASSERT_TRUE(Session->Do("key Return"));
-    ExpectBox("77");
-}
-
-TEST_F(WaylandEndToEnd, MiddleClickPastesAnotherClientsPrimarySelection)
-{
-    if (!OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
-    ASSERT_TRUE(OpenDialog());
-    ASSERT_TRUE(Session->Do("key BackSpace"));
-    ASSERT_TRUE(Offer("-21", true));
-    const std::optional<e2e::SwayWindow> Dialog = Session->WaitForWindow("Option");
-    ASSERT_TRUE(Dialog);
-    // Inside the edit box, which the layout puts at 112,56 of the client area, in its frame.
-    ASSERT_TRUE(Session->Do("move " + std::to_string(Dialog->Rect.Left + 3 + 120) + " " +
-                            std::to_string(Dialog->Rect.Top + 22 + 66)));
-    ASSERT_TRUE(Session->Do("click 2"));
-    ASSERT_TRUE(Session->Do("key Return"));
-    ExpectBox("-21");
-}
-
 TEST_F(WaylandEndToEnd, TheBoxsCloseBoxAndTheMainWindowsCloseRequestEndThem)
 {
     ASSERT_TRUE(OpenDialog());
@@ -209,19 +113,6 @@ TEST_F(WaylandEndToEnd, TheBoxsCloseBoxAndTheMainWindowsCloseRequestEndThem)
     ASSERT_TRUE(Session->WaitForWindow("MainForm"));
     EXPECT_EQ(Session->Run({"swaymsg", "[title=\"MainForm\"] kill"}), 0);
     EXPECT_EQ(Session->Program().Wait(10000), 0) << Session->ProgramErrors();
-}
-
-TEST_F(WaylandEndToEnd, TheMainWindowIgnoresInputWhileTheDialogIsUp)
-{
-    ASSERT_TRUE(OpenDialog());
-    // A click in the main window's client area gives it the focus for a moment; the dialog
-    // asks for it back, and nothing else happens.
-    ASSERT_TRUE(Click(*Main, {Main->Rect.Width() / 2, Main->Rect.Height() / 2}));
-    ASSERT_TRUE(Session->Do("key alt+r"));
-    ASSERT_TRUE(Session->WaitForWindow("Option"));
-    ASSERT_TRUE(Session->Do("type 9"));
-    ASSERT_TRUE(Session->Do("key Return"));
-    ExpectBox("9");
 }
 
 TEST_F(WaylandEndToEnd, FramesHaveTheBoxesTheirWindowsAskFor)
@@ -365,7 +256,7 @@ TEST_F(WaylandEndToEnd, AnInputMethodComposesInTheBoxAndCommitsItsText)
 
     const std::optional<e2e::SwayWindow> Dialog = Session->WaitForWindow("Option");
     ASSERT_TRUE(Dialog);
-    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(BoxLook(), 1);
+    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(e2e::LookOf("Option"), 1);
     const TRect Box = EditBox.Offset(Frame.Left, Frame.Top);
     int Marked = 0, Leftmost = Box.Right;
     while (Marked <= 40 && std::chrono::steady_clock::now() < GiveUpAt) {

@@ -1,0 +1,115 @@
+#include "SwayDriver.h"
+
+#include "ExpectedBox.h"
+#include "forms/WindowFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace e2e {
+
+vcl::SurfaceSpec LookOf(const std::string& Caption)
+{
+    vcl::SurfaceSpec Look;
+    Look.Caption = Caption;
+    if (Caption == "MainForm") return Look;
+    Look.Dialog = true;
+    Look.Sizeable = false;
+    Look.MinimizeBox = Look.MaximizeBox = false;
+    return Look;
+}
+
+std::map<scenario::Ability, std::string> SwayDriver::Cannot() const
+{
+    return {{scenario::Ability::ReadEnabled,
+             "Wayland tells no client whether another client's window takes input: that the main window "
+             "refuses it shows in TheMainWindowIgnoresInputWhileTheDialogIsUp"}};
+}
+
+void SwayDriver::Do(const std::string& Command)
+{
+    if (!FSession.Do(Command)) ADD_FAILURE() << "the compositor did not take \"" << Command << '"';
+}
+
+// At is in the client area: the program's own frame is around it.
+void SwayDriver::Click(const std::string& Caption, TPoint At, int Button)
+{
+    const std::optional<SwayWindow> W = FSession.WaitForWindow(Caption, false);
+    if (!W) return ADD_FAILURE() << "no window " << Caption << " to click";
+    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(LookOf(Caption), 1);
+    Do("move " + std::to_string(W->Rect.Left + Frame.Left + At.X) + " " +
+       std::to_string(W->Rect.Top + Frame.Top + At.Y));
+    Do("click " + std::to_string(Button));
+}
+
+void SwayDriver::Close(const std::string& Caption)
+{
+    EXPECT_EQ(FSession.Run({"swaymsg", "[title=\"" + Caption + "\"] kill"}), 0);
+}
+
+std::optional<std::string> SwayDriver::Paste(bool Primary)
+{
+    const std::string Command = std::string("wl-paste -n") + (Primary ? " --primary" : "") + " > '" +
+                                FSession.Directory() + "/pasted'";
+    if (FSession.Run({"sh", "-c", Command}) != 0) return std::nullopt;
+    return FSession.ReadFile("pasted");
+}
+
+bool SwayDriver::Offer(const std::string& Text, bool Primary)
+{
+    std::vector<std::string> Copy = {"wl-copy"};
+    if (Primary) Copy.push_back("--primary");
+    Copy.insert(Copy.end(), {"--", Text});
+    if (FSession.Run(Copy) != 0) return false;
+    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < GiveUpAt) {
+        if (Paste(Primary) == Text) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::optional<std::string> SwayDriver::Clipboard()
+{
+    return Paste(false);
+}
+
+// Shown once the program frames it itself: sway frames a window until it floats.
+std::vector<scenario::TopLevel> SwayDriver::Windows()
+{
+    std::vector<scenario::TopLevel> Shown;
+    for (const SwayWindow& W : FSession.Windows()) {
+        if (!W.OwnFrame || W.Rect.Width() == 0) continue;
+        const vcl::FrameMetrics Frame = vcl::FrameOfSurface(LookOf(W.Title), 1);
+        Shown.push_back({W.Title, {W.Rect.Width() - Frame.Horizontal(), W.Rect.Height() - Frame.Vertical()}});
+    }
+    return Shown;
+}
+
+std::string SwayDriver::Focused()
+{
+    for (const SwayWindow& W : FSession.Windows())
+        if (W.Focused) return W.Title;
+    return {};
+}
+
+// The box's frame and client, pixel for pixel as the in-memory display renders them; a box
+// going away may still be on the screen while the next one comes.
+bool SwayDriver::ShowsMessage(const std::string& Caption, const std::string& Text, vcl::MessageKind Kind)
+{
+    const vcl::PixelBuffer Expected =
+        vcl::FramedPicture(LookOf(Caption), RenderMessageBox(Text, Kind), 1, true);
+    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < GiveUpAt) {
+        const std::optional<SwayWindow> Box = FSession.WaitForWindow(Caption);
+        if (!Box) return false;
+        const vcl::PixelBuffer Seen = FSession.Capture(Box->Rect);
+        if (Seen.Width == Expected.Width && Seen.Height == Expected.Height && Seen.Pixels == Expected.Pixels)
+            return true;
+    }
+    return false;
+}
+
+} // namespace e2e
