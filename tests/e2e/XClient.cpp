@@ -231,11 +231,30 @@ void XClient::Click(Window W, int X, int Y, unsigned Button)
     Window Child;
     int RootX, RootY;
     XTranslateCoordinates(FDisplay, W, DefaultRootWindow(FDisplay), X, Y, &RootX, &RootY, &Child);
-    XTestFakeMotionEvent(FDisplay, -1, RootX, RootY, CurrentTime);
+    ClickOnScreen(RootX, RootY, Button);
+}
+
+void XClient::ClickOnScreen(int X, int Y, unsigned Button)
+{
+    XTestFakeMotionEvent(FDisplay, -1, X, Y, CurrentTime);
     XTestFakeButtonEvent(FDisplay, Button, True, CurrentTime);
     XTestFakeButtonEvent(FDisplay, Button, False, CurrentTime);
     Sync();
     Pause(30);
+}
+
+void XClient::Activate(Window W)
+{
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = W;
+    Event.xclient.message_type = XInternAtom(FDisplay, "_NET_ACTIVE_WINDOW", False);
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = 2; // from a pager, which window managers obey
+    Event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(FDisplay, DefaultRootWindow(FDisplay), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &Event);
+    Sync();
 }
 
 void XClient::RequestClose(Window W)

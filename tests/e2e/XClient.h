@@ -71,6 +71,10 @@ public:
     void Key(const std::string& Chord);
     void Type(const std::string& Text);
     void Click(Window W, int X, int Y, unsigned Button = 1);
+    // At a point of the screen, as root-window coordinates give it.
+    void ClickOnScreen(int X, int Y, unsigned Button);
+    // What a pager or a click on the window sends the window manager, to make W active.
+    void Activate(Window W);
     // What a window manager's close box sends.
     void RequestClose(Window W);
 

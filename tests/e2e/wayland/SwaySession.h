@@ -2,6 +2,7 @@
 // refuses root), with a virtual keyboard and pointer on its seat and the program under test.
 #pragma once
 
+#include "Child.h"
 #include "graphics/PixelBuffer.h"
 #include "vcl/Types.h"
 
@@ -14,32 +15,6 @@ namespace e2e {
 
 // True when the program is on the PATH: the tests need sway's tools and skip without them.
 bool OnPath(const std::string& Program);
-
-// A child process with its own environment, standard error kept in a file.
-class Child
-{
-public:
-    Child(const std::vector<std::string>& Command, const std::vector<std::string>& Environment,
-          const std::string& ErrorFile, bool Talk = false);
-    ~Child();
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // A line to its standard input, and its answer line; nothing when it gave none in time.
-    std::optional<std::string> Ask(const std::string& Line, int Milliseconds = 10000);
-    std::optional<std::string> ReadLine(int Milliseconds);
-    // The exit code, or -1 if it did not end within the time.
-    int Wait(int Milliseconds);
-    void Kill();
-    pid_t Pid() const { return FPid; }
-
-private:
-    pid_t FPid = -1;
-    int FInput = -1;
-    int FOutput = -1;
-    std::string FBuffered;
-    bool FEnded = false;
-};
 
 struct SwayWindow
 {

@@ -1,23 +1,32 @@
-// Reads the program's windows as the system reports them, from inside the same Wine prefix:
-//   winreader await CAPTION STATE...   waits until a form window of that caption is in
-//                                       every STATE: shown, hidden (or gone), enabled,
-//                                       disabled, active, caption, dialogframe, sizeable,
-//                                       systemmenu, minimizebox, maximizebox, or not-STATE
-//   winreader await-menu STATE...      the same for a pop-up menu (shown or hidden)
-//   winreader owner CAPTION            the caption of the window that owns it
-//   winreader clipboard                the clipboard's text
-//   winreader pixels CAPTION FILE      the client area of the shown form window of that
-//                                       caption, once it has drawn and holds still, written
-//                                       as 32-bit pixels to FILE
-// await gives up after 30 seconds with exit code 1 and the list of windows it saw.
+// Reads the program's windows as the system reports them, from inside the same Wine prefix,
+// answering one request a line on standard input with one line on standard output:
+//   windows              the shown form windows: a count, then a line for each, "W H E CAPTION"
+//                        (the client area's size; E is 1 when the window takes input)
+//   active               the caption of the foreground window, or nothing
+//   origin CAPTION       where the window's client area starts on the screen, "X Y"
+//   says CAPTION KIND TEXT  "yes" once the shown message box (KIND information or error) is,
+//                        pixel for pixel, the in-memory display's rendering of a box with TEXT
+//                        (this build's GDI text, as the program's); "no" after 30 seconds
+//   clipboard            "=" and the clipboard's text, or "none"
+//   styles CAPTION       the styles the window has: caption dialogframe sizeable systemmenu
+//                        minimizebox maximizebox
+//   owner CAPTION        the caption of the window that owns it
+//   close CAPTION        posts the window what its close box, Alt+F4 and the task bar's Close
+//                        send it (WM_SYSCOMMAND, SC_CLOSE); "ok"
+//   menu                 "shown" while a pop-up menu is, else "hidden"
+// A window that is not shown answers "none".
+#include "ExpectedBox.h"
 #include "platform/windows/Win32Api.h"
 #include "platform/windows/Win32Dib.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,78 +109,6 @@ HWND ShownMenu()
     return nullptr;
 }
 
-bool Has(HWND Window, const std::string& State)
-{
-    const LONG_PTR Style = GetWindowLongPtrW(Window, GWL_STYLE);
-    const LONG_PTR ExStyle = GetWindowLongPtrW(Window, GWL_EXSTYLE);
-    if (State == "shown") return Window != nullptr;
-    if (State == "hidden") return Window == nullptr;
-    if (!Window) return false;
-    if (State == "enabled") return IsWindowEnabled(Window);
-    if (State == "disabled") return !IsWindowEnabled(Window);
-    if (State == "active") return GetForegroundWindow() == Window;
-    if (State == "caption") return (Style & WS_CAPTION) == WS_CAPTION;
-    if (State == "dialogframe") return (ExStyle & WS_EX_DLGMODALFRAME) != 0;
-    if (State == "sizeable") return (Style & WS_THICKFRAME) != 0;
-    if (State == "systemmenu") return (Style & WS_SYSMENU) != 0;
-    if (State == "minimizebox") return (Style & WS_MINIMIZEBOX) != 0;
-    if (State == "maximizebox") return (Style & WS_MAXIMIZEBOX) != 0;
-    std::fprintf(stderr, "winreader: no state %s\n", State.c_str());
-    std::exit(2);
-}
-
-bool InEvery(HWND Window, int Count, char** States)
-{
-    for (int I = 0; I < Count; ++I) {
-        const std::string State = States[I];
-        const bool Negated = State.rfind("not-", 0) == 0;
-        if (Has(Window, Negated ? State.substr(4) : State) == Negated) return false;
-    }
-    return true;
-}
-
-void ListWindows()
-{
-    for (HWND Window : FormWindows())
-        std::printf("  \"%s\" %s %s\n", Narrow(CaptionOf(Window)).c_str(),
-                    IsWindowVisible(Window) ? "shown" : "hidden",
-                    IsWindowEnabled(Window) ? "enabled" : "disabled");
-}
-
-// Find gives the window awaited, or none.
-template <class Finder> int Await(Finder Find, const std::string& What, int Count, char** States)
-{
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!InEvery(Find(), Count, States)) {
-        if (std::chrono::steady_clock::now() > Deadline) {
-            std::printf("winreader: %s never was as asked; the form windows:\n", What.c_str());
-            ListWindows();
-            return 1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
-}
-
-int Owner(const std::wstring& Caption)
-{
-    const HWND Window = Shown(Caption);
-    if (!Window) return 1;
-    std::printf("%s\n", Narrow(CaptionOf(GetWindow(Window, GW_OWNER))).c_str());
-    return 0;
-}
-
-int Clipboard()
-{
-    if (!OpenClipboard(nullptr)) return 1;
-    const HANDLE Memory = GetClipboardData(CF_UNICODETEXT);
-    const auto* Text = Memory ? static_cast<const wchar_t*>(GlobalLock(Memory)) : nullptr;
-    if (Text) std::printf("%s\n", Narrow(Text).c_str());
-    if (Text) GlobalUnlock(Memory);
-    CloseClipboard();
-    return Text ? 0 : 1;
-}
-
 // The client area's pixels as the screen shows them.
 std::vector<std::uint32_t> ClientPixels(HWND Window)
 {
@@ -195,46 +132,120 @@ std::vector<std::uint32_t> ClientPixels(HWND Window)
     return Pixels;
 }
 
-bool Drawn(const std::vector<std::uint32_t>& Pixels)
+// The box's client area, once it equals the rendering, within 30 seconds; a box going away
+// may still be shown while the next one comes.
+bool Says(const std::wstring& Caption, vcl::MessageKind Kind, const std::string& Text)
 {
-    return !Pixels.empty() &&
-           std::any_of(Pixels.begin(), Pixels.end(), [&](std::uint32_t P) { return P != Pixels[0]; });
+    const vcl::PixelBuffer Expected = e2e::RenderMessageBox(Text, Kind);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        const HWND Box = Shown(Caption);
+        RECT Client{};
+        if (Box && GetClientRect(Box, &Client) && Client.right == Expected.Width &&
+            Client.bottom == Expected.Height && ClientPixels(Box) == Expected.Pixels)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < Deadline);
+    return false;
 }
 
-int SavePixels(const std::wstring& Caption, const char* Path)
+std::string ListWindows()
 {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    std::vector<std::uint32_t> Last;
-    for (;;) {
-        const HWND Window = Shown(Caption);
-        std::vector<std::uint32_t> Now = Window ? ClientPixels(Window) : std::vector<std::uint32_t>{};
-        if (Drawn(Now) && Now == Last) {
-            FILE* Out = std::fopen(Path, "wb");
-            if (!Out) return 1;
-            std::fwrite(Now.data(), sizeof Now[0], Now.size(), Out);
-            return std::fclose(Out) == 0 ? 0 : 1;
-        }
-        if (std::chrono::steady_clock::now() > Deadline) return 1;
-        Last = std::move(Now);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::ostringstream Out;
+    int Count = 0;
+    std::ostringstream Lines;
+    for (HWND Window : FormWindows()) {
+        if (!IsWindowVisible(Window)) continue;
+        RECT Client{};
+        GetClientRect(Window, &Client);
+        Lines << '\n'
+              << Client.right << ' ' << Client.bottom << ' ' << (IsWindowEnabled(Window) ? 1 : 0) << ' '
+              << Narrow(CaptionOf(Window));
+        ++Count;
     }
+    Out << Count << Lines.str();
+    return Out.str();
+}
+
+std::string Styles(HWND Window)
+{
+    const LONG_PTR Style = GetWindowLongPtrW(Window, GWL_STYLE);
+    const LONG_PTR ExStyle = GetWindowLongPtrW(Window, GWL_EXSTYLE);
+    const std::pair<bool, const char*> Named[] = {{(Style & WS_CAPTION) == WS_CAPTION, "caption"},
+                                                  {(ExStyle & WS_EX_DLGMODALFRAME) != 0, "dialogframe"},
+                                                  {(Style & WS_THICKFRAME) != 0, "sizeable"},
+                                                  {(Style & WS_SYSMENU) != 0, "systemmenu"},
+                                                  {(Style & WS_MINIMIZEBOX) != 0, "minimizebox"},
+                                                  {(Style & WS_MAXIMIZEBOX) != 0, "maximizebox"}};
+    std::string Out;
+    for (const auto& [Has, Name] : Named)
+        if (Has) Out += (Out.empty() ? "" : " ") + std::string(Name);
+    return Out;
+}
+
+std::string Clipboard()
+{
+    if (!OpenClipboard(nullptr)) return "none";
+    const HANDLE Memory = GetClipboardData(CF_UNICODETEXT);
+    const auto* Text = Memory ? static_cast<const wchar_t*>(GlobalLock(Memory)) : nullptr;
+    const std::string Answer = Text ? "=" + Narrow(Text) : "none";
+    if (Text) GlobalUnlock(Memory);
+    CloseClipboard();
+    return Answer;
+}
+
+std::string ForegroundCaption()
+{
+    const HWND Window = GetForegroundWindow();
+    return Window ? Narrow(CaptionOf(Window)) : std::string();
+}
+
+// The answer to a request about the shown window of that caption.
+std::string AboutWindow(const std::string& Request, HWND Window)
+{
+    if (!Window) return "none";
+    if (Request == "styles") return Styles(Window);
+    if (Request == "owner") return Narrow(CaptionOf(GetWindow(Window, GW_OWNER)));
+    if (Request == "close") return PostMessageW(Window, WM_SYSCOMMAND, SC_CLOSE, 0) ? "ok" : "not posted";
+    POINT Origin{0, 0};
+    ClientToScreen(Window, &Origin);
+    return std::to_string(Origin.x) + " " + std::to_string(Origin.y);
+}
+
+std::string Answer(const std::string& Line)
+{
+    std::istringstream In(Line);
+    std::string Request, Rest;
+    In >> Request;
+    std::getline(In >> std::ws, Rest);
+    if (Request == "windows") return ListWindows();
+    if (Request == "active") return ForegroundCaption();
+    if (Request == "clipboard") return Clipboard();
+    if (Request == "menu") return ShownMenu() ? "shown" : "hidden";
+    if (Request == "styles" || Request == "owner" || Request == "origin" || Request == "close")
+        return AboutWindow(Request, Shown(Wide(Rest.c_str())));
+    if (Request == "says") {
+        std::istringstream Words(Rest);
+        std::string Caption, Kind, Text;
+        Words >> Caption >> Kind;
+        std::getline(Words >> std::ws, Text);
+        return Says(Wide(Caption.c_str()),
+                    Kind == "error" ? vcl::MessageKind::Error : vcl::MessageKind::Information, Text)
+                   ? "yes"
+                   : "no";
+    }
+    return "unknown request " + Request;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    const std::string Command = argc > 1 ? argv[1] : "";
-    if (Command == "await" && argc >= 3) {
-        const std::wstring Caption = Wide(argv[2]);
-        return Await([&] { return Shown(Caption); }, '"' + std::string(argv[2]) + '"', argc - 3, argv + 3);
+    // Lines end in a bare newline: the reader is read on Linux.
+    _setmode(_fileno(stdout), _O_BINARY);
+    for (std::string Line; std::getline(std::cin, Line);) {
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        std::cout << Answer(Line) << std::endl;
     }
-    if (Command == "await-menu") return Await(ShownMenu, "the pop-up menu", argc - 2, argv + 2);
-    if (Command == "owner" && argc == 3) return Owner(Wide(argv[2]));
-    if (Command == "clipboard" && argc == 2) return Clipboard();
-    if (Command == "pixels" && argc == 4) return SavePixels(Wide(argv[2]), argv[3]);
-    std::fprintf(
-        stderr, "usage: winreader await CAPTION STATE... | await-menu STATE... | owner CAPTION | clipboard | "
-                "pixels CAPTION FILE\n");
-    return 2;
+    return 0;
 }
