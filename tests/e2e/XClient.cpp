@@ -243,31 +243,30 @@ void XClient::ClickOnScreen(int X, int Y, unsigned Button)
     Pause(30);
 }
 
-void XClient::Activate(Window W)
+void XClient::SendClientMessage(Window To, Window About, const char* Type, long First, long Mask)
 {
     XEvent Event{};
     Event.xclient.type = ClientMessage;
-    Event.xclient.window = W;
-    Event.xclient.message_type = XInternAtom(FDisplay, "_NET_ACTIVE_WINDOW", False);
+    Event.xclient.window = About;
+    Event.xclient.message_type = XInternAtom(FDisplay, Type, False);
     Event.xclient.format = 32;
-    Event.xclient.data.l[0] = 2; // from a pager, which window managers obey
+    Event.xclient.data.l[0] = First;
     Event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(FDisplay, DefaultRootWindow(FDisplay), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &Event);
+    XSendEvent(FDisplay, To, False, Mask, &Event);
     Sync();
+}
+
+// From a pager (source 2), which window managers obey.
+void XClient::Activate(Window W)
+{
+    SendClientMessage(DefaultRootWindow(FDisplay), W, "_NET_ACTIVE_WINDOW", 2,
+                      SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
 void XClient::RequestClose(Window W)
 {
-    XEvent Event{};
-    Event.xclient.type = ClientMessage;
-    Event.xclient.window = W;
-    Event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
-    Event.xclient.format = 32;
-    Event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
-    Event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(FDisplay, W, False, NoEventMask, &Event);
-    Sync();
+    SendClientMessage(W, W, "WM_PROTOCOLS",
+                      static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False)), NoEventMask);
 }
 
 std::string XClient::Property(Window W, const char* Name, const char* Type)

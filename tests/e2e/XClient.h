@@ -94,6 +94,8 @@ public:
     void Abandon() { FDisplay = nullptr; }
 
 private:
+    // A client message of Type about a window, sent to To; its first datum, then the time.
+    void SendClientMessage(Window To, Window About, const char* Type, long First, long Mask);
     bool HasName(Window W);
     std::string ConvertSelection(Window Into, Atom Selection, int Milliseconds);
 

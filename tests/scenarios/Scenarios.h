@@ -10,7 +10,7 @@ namespace scenario {
 struct Scenario
 {
     std::string Name; // a test name: letters only
-    std::vector<std::string> Steps;
+    std::vector<std::string> Steps; // in the table, one string with "; " between them
 };
 
 const std::vector<Scenario>& AllScenarios();

@@ -1,5 +1,6 @@
-// What Windows alone says of the program's windows, read through the system as a tool would:
-// their styles and owners, and the edit box's pop-up menu.
+// What Windows alone says of the program's windows, read through the system as a tool would
+// (their styles and owners, the edit box's pop-up menu), and Alt+F4, which the system turns
+// into a close request.
 #include "ScenarioRunner.h"
 #include "WineDriver.h"
 
@@ -44,6 +45,14 @@ TEST_F(WindowsOwn, ShiftF10OpensTheEditBoxsMenuAndEscClosesIt)
     EXPECT_TRUE(Becomes("menu", "hidden")) << "Esc left the menu open";
     scenario::Continue(Driver, {"see Option", "press Esc", "Option goes", "the box says 50", "press Enter",
                                 "see MainForm", "close MainForm", "the program ends with 0"});
+}
+
+TEST_F(WindowsOwn, AltF4CancelsTheDialogAndEndsTheProgramFromTheMainWindow)
+{
+    scenario::Continue(Driver,
+                       {"see MainForm", "press Alt+R", "see Option", "type 9", "press Alt+F4", "Option goes",
+                        "the box says 50", "press Enter", "OptionApp goes", "see MainForm",
+                        "MainForm is enabled", "press Alt+F4", "the program ends with 0"});
 }
 
 } // namespace
