@@ -107,13 +107,10 @@ void Click(Driver& D, const std::string& Control, int Button)
     D.Click(Place->Caption, Place->Centre, Button);
 }
 
-// One step; false when it is none of the steps above.
-bool Perform(Driver& D, const std::string& Step)
+// A move of the user's; false when the step is none.
+bool Act(Driver& D, const std::string& Step)
 {
     const auto After = [&](const std::string& Prefix) { return Step.substr(Prefix.size()); };
-    const auto Before = [&](const std::string& Suffix) {
-        return Step.substr(0, Step.size() - Suffix.size());
-    };
     if (StartsWith(Step, "press "))
         D.Press(ChordOf(After("press ")));
     else if (StartsWith(Step, "type "))
@@ -128,7 +125,19 @@ bool Perform(Driver& D, const std::string& Step)
         EXPECT_TRUE(D.Offer(After("another program copies "), false));
     else if (StartsWith(Step, "another program selects "))
         EXPECT_TRUE(D.Offer(After("another program selects "), true));
-    else if (StartsWith(Step, "see "))
+    else
+        return false;
+    return true;
+}
+
+// A look at the screen, or at the program's end; false when the step is none.
+bool Look(Driver& D, const std::string& Step)
+{
+    const auto After = [&](const std::string& Prefix) { return Step.substr(Prefix.size()); };
+    const auto Before = [&](const std::string& Suffix) {
+        return Step.substr(0, Step.size() - Suffix.size());
+    };
+    if (StartsWith(Step, "see "))
         SeeFocused(D, After("see "));
     else if (EndsWith(Step, " goes"))
         EXPECT_TRUE(Eventually([&] { return !Shown(D, Before(" goes")); }));
@@ -176,7 +185,7 @@ void Continue(Driver& D, const std::vector<std::string>& Steps)
 {
     for (const std::string& Step : Steps) {
         SCOPED_TRACE(Step);
-        if (!Perform(D, Step)) FAIL() << "no such step: " << Step;
+        if (!Act(D, Step) && !Look(D, Step)) FAIL() << "no such step: " << Step;
         if (testing::Test::HasFailure())
             FAIL() << "stopped at \"" << Step << "\"; the program said: " << D.ProgramErrors();
     }
