@@ -30,13 +30,13 @@ std::map<scenario::Ability, std::string> SwayDriver::Cannot() const
 
 void SwayDriver::Do(const std::string& Command)
 {
-    if (!FSession.Do(Command)) ADD_FAILURE() << "the compositor did not take \"" << Command << '"';
+    if (!FCompositor.Do(Command)) ADD_FAILURE() << "the compositor did not take \"" << Command << '"';
 }
 
 // At is in the client area: the program's own frame is around it.
 void SwayDriver::Click(const std::string& Caption, TPoint At, int Button)
 {
-    const std::optional<SwayWindow> W = FSession.WaitForWindow(Caption, false);
+    const std::optional<SwayWindow> W = FCompositor.WaitForWindow(Caption, false);
     if (!W) return ADD_FAILURE() << "no window " << Caption << " to click";
     const vcl::FrameMetrics Frame = vcl::FrameOfSurface(LookOf(Caption), 1);
     Do("move " + std::to_string(W->Rect.Left + Frame.Left + At.X) + " " +
@@ -46,15 +46,15 @@ void SwayDriver::Click(const std::string& Caption, TPoint At, int Button)
 
 void SwayDriver::Close(const std::string& Caption)
 {
-    EXPECT_EQ(FSession.Run({"swaymsg", "[title=\"" + Caption + "\"] kill"}), 0);
+    EXPECT_EQ(FCompositor.Run({"swaymsg", "[title=\"" + Caption + "\"] kill"}), 0);
 }
 
 std::optional<std::string> SwayDriver::Paste(bool Primary)
 {
     const std::string Command = std::string("wl-paste -n") + (Primary ? " --primary" : "") + " > '" +
-                                FSession.Directory() + "/pasted'";
-    if (FSession.Run({"sh", "-c", Command}) != 0) return std::nullopt;
-    return FSession.ReadFile("pasted");
+                                FCompositor.Directory() + "/pasted'";
+    if (FCompositor.Run({"sh", "-c", Command}) != 0) return std::nullopt;
+    return FCompositor.ReadFile("pasted");
 }
 
 bool SwayDriver::Offer(const std::string& Text, bool Primary)
@@ -62,7 +62,7 @@ bool SwayDriver::Offer(const std::string& Text, bool Primary)
     std::vector<std::string> Copy = {"wl-copy"};
     if (Primary) Copy.push_back("--primary");
     Copy.insert(Copy.end(), {"--", Text});
-    if (FSession.Run(Copy) != 0) return false;
+    if (FCompositor.Run(Copy) != 0) return false;
     const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < GiveUpAt) {
         if (Paste(Primary) == Text) return true;
@@ -80,7 +80,7 @@ std::optional<std::string> SwayDriver::Clipboard()
 std::vector<scenario::TopLevel> SwayDriver::Windows()
 {
     std::vector<scenario::TopLevel> Shown;
-    for (const SwayWindow& W : FSession.Windows()) {
+    for (const SwayWindow& W : FCompositor.Windows()) {
         if (!W.OwnFrame || W.Rect.Width() == 0) continue;
         const vcl::FrameMetrics Frame = vcl::FrameOfSurface(LookOf(W.Title), 1);
         Shown.push_back({W.Title, {W.Rect.Width() - Frame.Horizontal(), W.Rect.Height() - Frame.Vertical()}});
@@ -90,7 +90,7 @@ std::vector<scenario::TopLevel> SwayDriver::Windows()
 
 std::string SwayDriver::Focused()
 {
-    for (const SwayWindow& W : FSession.Windows())
+    for (const SwayWindow& W : FCompositor.Windows())
         if (W.Focused) return W.Title;
     return {};
 }
@@ -103,9 +103,9 @@ bool SwayDriver::ShowsMessage(const std::string& Caption, const std::string& Tex
         vcl::FramedPicture(LookOf(Caption), RenderMessageBox(Text, Kind), 1, true);
     const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < GiveUpAt) {
-        const std::optional<SwayWindow> Box = FSession.WaitForWindow(Caption);
+        const std::optional<SwayWindow> Box = FCompositor.WaitForWindow(Caption);
         if (!Box) return false;
-        const vcl::PixelBuffer Seen = FSession.Capture(Box->Rect);
+        const vcl::PixelBuffer Seen = FCompositor.Capture(Box->Rect);
         if (Seen.Width == Expected.Width && Seen.Height == Expected.Height && Seen.Pixels == Expected.Pixels)
             return true;
     }

@@ -15,13 +15,13 @@ vcl::SurfaceSpec LookOf(const std::string& Caption);
 class SwayDriver : public scenario::Driver
 {
 public:
-    // The session is named after the test, its output at Scale.
-    explicit SwayDriver(const std::string& Name, int Scale = 1) : FSession(Name, Scale) {}
+    // The compositor keeps its files in a folder named after the test; its output is at Scale.
+    explicit SwayDriver(const std::string& Name, int Scale = 1) : FCompositor(Name, Scale) {}
 
-    SwaySession& Session() { return FSession; }
+    SwaySession& Compositor() { return FCompositor; }
 
     std::map<scenario::Ability, std::string> Cannot() const override;
-    void Start() override { FSession.StartProgram(); }
+    void Start() override { FCompositor.StartProgram(); }
     void Press(const std::string& Chord) override { Do("key " + Chord); }
     void Type(const std::string& Text) override { Do("type " + Text); }
     void Click(const std::string& Caption, TPoint At, int Button) override;
@@ -31,8 +31,8 @@ public:
     std::string Focused() override;
     bool ShowsMessage(const std::string& Caption, const std::string& Text, vcl::MessageKind Kind) override;
     std::optional<std::string> Clipboard() override;
-    int WaitForExit(int Milliseconds) override { return FSession.Program().Wait(Milliseconds); }
-    std::string ProgramErrors() override { return FSession.ProgramErrors(); }
+    int WaitForExit(int Milliseconds) override { return FCompositor.Program().Wait(Milliseconds); }
+    std::string ProgramErrors() override { return FCompositor.ProgramErrors(); }
 
 private:
     // A line for the virtual input; a failure when the compositor did not take it.
@@ -40,7 +40,7 @@ private:
     // What the program reads with wl-paste (from the primary selection when asked).
     std::optional<std::string> Paste(bool Primary);
 
-    SwaySession FSession;
+    SwaySession FCompositor;
 };
 
 } // namespace e2e

@@ -27,7 +27,7 @@ protected:
         if (!e2e::OnPath("sway") || !e2e::OnPath("grim") || !e2e::OnPath("swaymsg"))
             GTEST_SKIP() << "needs sway and grim";
         Driver.emplace(::testing::UnitTest::GetInstance()->current_test_info()->name(), Scale());
-        Session = &Driver->Session();
+        Session = &Driver->Compositor();
         ASSERT_TRUE(Session->Started())
             << "sway or its virtual input did not start, see " << Session->Directory();
         Session->StartProgram();

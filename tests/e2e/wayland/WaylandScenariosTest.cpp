@@ -13,8 +13,8 @@ TEST_P(WaylandScenarios, Run)
     for (const char* Tool : {"sway", "swaymsg", "grim", "wl-copy", "wl-paste"})
         if (!e2e::OnPath(Tool)) GTEST_SKIP() << "needs " << Tool;
     e2e::SwayDriver Driver("scenario-" + GetParam().Name);
-    ASSERT_TRUE(Driver.Session().Started())
-        << "sway or its virtual input did not start, see " << Driver.Session().Directory();
+    ASSERT_TRUE(Driver.Compositor().Started())
+        << "sway or its virtual input did not start, see " << Driver.Compositor().Directory();
     scenario::Run(Driver, GetParam().Steps);
 }
 
