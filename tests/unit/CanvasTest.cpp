@@ -397,22 +397,27 @@ TEST_F(CanvasTextTest, TextStaysInsideItsCell)
     for (const TPoint P : Inked) EXPECT_TRUE(Cell.Contains(P)) << P.X << "," << P.Y;
 }
 
-TEST_F(CanvasTextTest, InkBlendsTowardsTheTextColour)
+// At the interface sizes the ink is the text's colour itself, as the classic bitmap font's is;
+// from 16 pixels up the strokes' edges blend towards the background.
+TEST_F(CanvasTextTest, InkIsSolidAtInterfaceSizesAndBlendsTowardsTheTextColourAtLargerOnes)
 {
-    // Of 255: strokes fitted to the pixel rows and not to the columns keep a trace of white.
-    constexpr std::uint32_t NearlyFull = 0x20;
-    Canvas.TextOut(2, 2, "Run Option", clRed);
-    bool FullyInked = false;
-    bool PartlyInked = false;
-    for (const TPoint P : PixelsNotEqualTo(White)) {
-        const std::uint32_t Pixel = Buffer.At(P.X, P.Y);
-        EXPECT_EQ(Pixel >> 16, 0xFFu) << P.X << "," << P.Y;
-        EXPECT_EQ((Pixel >> 8) & 0xFF, Pixel & 0xFF) << P.X << "," << P.Y;
-        FullyInked |= (Pixel & 0xFF) <= NearlyFull;
-        PartlyInked |= Pixel != 0xFF0000;
+    constexpr std::uint32_t NearlyFull = 0x20; // of 255
+    for (const int Height : {-11, -14, -16, -22}) {
+        Fill(White);
+        Canvas.Font.Height = Height;
+        Canvas.TextOut(2, 2, "Run Option", clRed);
+        bool FullyInked = false;
+        bool PartlyInked = false;
+        for (const TPoint P : PixelsNotEqualTo(White)) {
+            const std::uint32_t Pixel = Buffer.At(P.X, P.Y);
+            EXPECT_EQ(Pixel >> 16, 0xFFu) << P.X << "," << P.Y;
+            EXPECT_EQ((Pixel >> 8) & 0xFF, Pixel & 0xFF) << P.X << "," << P.Y;
+            FullyInked |= (Pixel & 0xFF) <= NearlyFull;
+            PartlyInked |= Pixel != 0xFF0000;
+        }
+        EXPECT_TRUE(FullyInked) << Height << ": the cores of the strokes should be solid";
+        EXPECT_EQ(PartlyInked, Height <= -16) << Height << ": edges in grey-scale from 16 pixels up only";
     }
-    EXPECT_TRUE(FullyInked) << "the cores of the strokes should be solid";
-    EXPECT_TRUE(PartlyInked) << "edges should be smoothed in grey-scale";
 }
 
 // The row with the most ink: the foot of an "L", the bar of a "T".

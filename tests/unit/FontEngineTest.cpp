@@ -58,7 +58,8 @@ TEST_F(FontEngineTest, NegativeHeightIsTheCharacterHeightWithoutLeading)
     // A form drawn at twice the density doubles its font's Height.
     const TFont& Double = FontOf(Font.Name, -22);
     EXPECT_NEAR(Engine.TextHeight(Double), 2 * Cell, 2);
-    EXPECT_NEAR(Engine.TextWidth(Double, "Run Option"), 2 * Engine.TextWidth(Font, "Run Option"), 6);
+    // Each advance is rounded to whole pixels at its own size: a pixel a character apart at most.
+    EXPECT_NEAR(Engine.TextWidth(Double, "Run Option"), 2 * Engine.TextWidth(Font, "Run Option"), 10);
 }
 
 TEST_F(FontEngineTest, PositiveHeightIsTheCellHeight)

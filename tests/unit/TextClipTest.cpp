@@ -43,7 +43,8 @@ TEST(TextClip, OnlyTheCharactersThatShowAreRenderedAndTheyLandWhereTheWholeTextP
     ASSERT_GT(HiddenWidth, 1000);
 
     const std::size_t CachedBefore = Engine.CachedGlyphCount();
-    Whole.Canvas.TextOut(1 - HiddenWidth, 1, Hidden + "Run Option" + "        " + Hidden, clBlack);
+    const std::string PastTheSheet(40, ' ');
+    Whole.Canvas.TextOut(1 - HiddenWidth, 1, Hidden + "Run Option" + PastTheSheet + Hidden, clBlack);
     EXPECT_LT(Engine.CachedGlyphCount(), CachedBefore + 30) << "the hidden characters were rendered";
 
     Alone.Canvas.TextOut(1, 1, "Run Option", clBlack);

@@ -8,10 +8,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include FT_SIZES_H
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -41,21 +44,36 @@ int RoundPixels(FT_Pos Value)
     return static_cast<int>((Value + 32) >> 6);
 }
 
-// Fonts that stand in for a missing family are set narrower. The common ones have the widths
-// of Arial or wider, while the classic interface fonts that layouts are sized for are narrow:
-// at full width a caption fills its button to the edge, under the focus rectangle.
-constexpr FT_Fixed StandInWidth = 0x10000 * 7 / 8;
-constexpr FT_Fixed FullWidth = 0x10000;
+// A font standing in for a missing family is set narrower still than the condensed face it
+// is: the classic interface fonts that layouts are sized for are narrow, and at the stand-in's
+// own width a caption fills its button to the edge, under the focus rectangle.
+constexpr FT_Fixed StandInWidth = 0x10000 * 17 / 20;
 
-// One face at one size, set at Width; the glyph cache knows its glyphs by Id. A face of fixed
-// sizes only (colour emoji) is drawn from its nearest size scaled by Scale.
+// How the glyphs of a face are fitted to the pixel grid and rendered (docs/text.md):
+// - Monochrome: the face's own hinting for black and white, every ink pixel black, as the
+//   classic 8-point system font is a bitmap font; for the form's font below GreyFromPixels.
+// - WholePixelGrey: the auto-hinter's strong mode puts stems on whole pixels in both
+//   directions, and a contrast curve darkens the partly covered pixels at their edges; for
+//   the form's font from GreyFromPixels up, where grey edges no longer blur a stem.
+// - Light: rows only, the design advances kept; for fallback faces of other scripts, whose
+//   strokes a black and white grid would break.
+enum class Fitting
+{
+    Monochrome,
+    WholePixelGrey,
+    Light,
+};
+constexpr int GreyFromPixels = 16;
+
+// One face at one size; the glyph cache knows its glyphs by Id. A face of fixed sizes only
+// (colour emoji) is drawn from its nearest size scaled by Scale.
 struct SizedFace
 {
     std::uint32_t Id = 0;
     FT_Face Face = nullptr;
     FT_Size Size = nullptr;
     double Scale = 1.0;
-    FT_Fixed Width = FullWidth;
+    Fitting Fit = Fitting::Light;
 };
 
 constexpr int NoFallback = -1;
@@ -87,6 +105,18 @@ void SetEmSize(FT_Face Face, int PixelSize)
         SelectNearestStrike(Face, PixelSize);
 }
 
+// Scales the face's width to Width of its height. Hinting then fits the stems to whole pixels
+// of the narrower grid, which a transform applied after hinting would split across two.
+void SetWidth(FT_Face Face, FT_Fixed Width)
+{
+    if (!FT_IS_SCALABLE(Face)) return;
+    FT_Size_RequestRec Request{};
+    Request.type = FT_SIZE_REQUEST_TYPE_SCALES;
+    Request.width = FT_MulFix(Face->size->metrics.x_scale, Width);
+    Request.height = Face->size->metrics.y_scale;
+    FT_Request_Size(Face, &Request);
+}
+
 void SetCellHeight(FT_Face Face, int CellHeight)
 {
     FT_Size_RequestRec Request{};
@@ -103,7 +133,21 @@ int UnderlineRows(FT_Face Face, const FT_Size_Metrics& Metrics, int Descent)
     return std::min(std::max(Below, 1), std::max(Descent - 1, 0));
 }
 
-void CopyCoverage(const FT_Bitmap& Bitmap, GlyphImage& Glyph)
+// Raises partial coverage along a curve of exponent 1/1.8: a pixel half covered is drawn at
+// 68 % ink, so the edge pixels of a whole-pixel stem read dark rather than grey.
+std::uint8_t Contrasted(std::uint8_t Coverage)
+{
+    static const std::array<std::uint8_t, 256> Curve = [] {
+        std::array<std::uint8_t, 256> Made{};
+        for (std::size_t I = 0; I < Made.size(); ++I)
+            Made[I] = static_cast<std::uint8_t>(
+                std::lround(255.0 * std::pow(static_cast<double>(I) / 255.0, 1 / 1.8)));
+        return Made;
+    }();
+    return Curve[Coverage];
+}
+
+void CopyCoverage(const FT_Bitmap& Bitmap, bool Contrast, GlyphImage& Glyph)
 {
     Glyph.Width = static_cast<int>(Bitmap.width);
     Glyph.Rows = static_cast<int>(Bitmap.rows);
@@ -118,22 +162,31 @@ void CopyCoverage(const FT_Bitmap& Bitmap, GlyphImage& Glyph)
             if (Bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
                 Out[X] = (Row[X >> 3] & (0x80 >> (X & 7))) ? 255 : 0;
             else
-                Out[X] = Row[X];
+                Out[X] = Contrast ? Contrasted(Row[X]) : Row[X];
         }
     }
 }
 
-// The hinted outline in the face's glyph slot at the face's width, or a colour face's bitmap;
-// false if the font has none for Index. Light hinting fits the outline to the pixel rows only,
-// so advances keep the font's design widths instead of growing to whole stems.
+FT_Int32 LoadFlags(const SizedFace& Font)
+{
+    if (FT_HAS_COLOR(Font.Face)) return FT_LOAD_COLOR;
+    switch (Font.Fit) {
+    case Fitting::Monochrome:
+        return FT_LOAD_TARGET_MONO;
+    case Fitting::WholePixelGrey:
+        return FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL;
+    case Fitting::Light:
+        break;
+    }
+    return FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_LIGHT;
+}
+
+// The hinted outline in the face's glyph slot, or a colour face's bitmap; false if the font
+// has none for Index.
 bool LoadOutline(const SizedFace& Font, FT_UInt Index)
 {
     FT_Activate_Size(Font.Size);
-    FT_Matrix Width{Font.Width, 0, 0, FullWidth};
-    FT_Set_Transform(Font.Face, &Width, nullptr);
-    const FT_Int32 Flags =
-        FT_HAS_COLOR(Font.Face) ? FT_LOAD_COLOR : FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_LIGHT;
-    return FT_Load_Glyph(Font.Face, Index, Flags) == 0;
+    return FT_Load_Glyph(Font.Face, Index, LoadFlags(Font)) == 0;
 }
 
 int ScaledAdvance(const SizedFace& Font)
@@ -153,7 +206,8 @@ GlyphImage Render(const SizedFace& Font, FT_UInt Index)
     if (!LoadOutline(Font, Index)) return Glyph;
     const FT_GlyphSlot Slot = Font.Face->glyph;
     Glyph.Advance = ScaledAdvance(Font);
-    if (FT_Render_Glyph(Slot, FT_RENDER_MODE_NORMAL) != 0) return Glyph;
+    const FT_Render_Mode Mode = Font.Fit == Fitting::Monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+    if (FT_Render_Glyph(Slot, Mode) != 0) return Glyph;
     if (Slot->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
         CopyScaledColour(Slot->bitmap, Slot->bitmap_left, Slot->bitmap_top, Font.Scale, Glyph);
         return Glyph;
@@ -163,7 +217,7 @@ GlyphImage Render(const SizedFace& Font, FT_UInt Index)
     if (!Readable) return Glyph;
     Glyph.Left = Slot->bitmap_left;
     Glyph.Top = Slot->bitmap_top;
-    CopyCoverage(Slot->bitmap, Glyph);
+    CopyCoverage(Slot->bitmap, Font.Fit == Fitting::WholePixelGrey, Glyph);
     return Glyph;
 }
 
@@ -178,9 +232,13 @@ public:
     GlyphCache Cache{FontEngine::MaxCachedGlyphs, FontEngine::MaxCachedGlyphBytes};
     std::uint32_t NextSizeId = 0;
 
+    // The TrueType interpreter of version 35 carries out a font's hints across as well as
+    // down, which black and white rendering needs for whole-pixel stems.
     FreeTypeRenderer()
     {
         if (FT_Init_FreeType(&Library) != 0) throw Exception("The font renderer cannot be started");
+        FT_UInt FullHinting = TT_INTERPRETER_VERSION_35;
+        FT_Property_Set(Library, "truetype", "interpreter-version", &FullHinting);
     }
     // Releases every face and size with it.
     ~FreeTypeRenderer() override { FT_Done_FreeType(Library); }
@@ -217,7 +275,6 @@ SizedFont FreeTypeRenderer::MakeSizedFont(const FontRequest& Request)
     Font.Id = NextSizeId++;
     const FontFile File = MatchFont(Request.Name, Request.Bold, Request.Italic);
     Font.Face = OpenFace(File);
-    if (File.StandsIn) Font.Width = StandInWidth;
     Font.FallbackList = std::make_unique<FallbackFonts>(Request.Name, Request.Bold, Request.Italic);
     if (FT_New_Size(Font.Face, &Font.Size) != 0) throw Exception("The font cannot be sized");
     FT_Activate_Size(Font.Size);
@@ -225,14 +282,17 @@ SizedFont FreeTypeRenderer::MakeSizedFont(const FontRequest& Request)
     if (Request.Height > 0) {
         const int Cell = std::min(Request.Height, FontEngine::MaxPixelSize);
         SetCellHeight(Font.Face, Cell);
+        if (File.StandsIn) SetWidth(Font.Face, StandInWidth);
         Font.Ascent = std::min(CeilPixels(Metrics.ascender), Cell);
         Font.Descent = Cell - Font.Ascent;
     } else {
         SetEmSize(Font.Face, EmPixels(Request.Height));
+        if (File.StandsIn) SetWidth(Font.Face, StandInWidth);
         Font.Ascent = CeilPixels(Metrics.ascender);
         Font.Descent = CeilPixels(-Metrics.descender);
     }
     Font.Underline = UnderlineRows(Font.Face, Metrics, Font.Descent);
+    Font.Fit = Metrics.y_ppem < GreyFromPixels ? Fitting::Monochrome : Fitting::WholePixelGrey;
     return Font;
 }
 
@@ -253,10 +313,13 @@ FontSize& FreeTypeRenderer::Resolve(const TFont& Font)
 
 std::pair<const SizedFace*, FT_UInt> FreeTypeRenderer::FaceFor(SizedFont& Font, char32_t Code)
 {
-    if (const FT_UInt Own = FT_Get_Char_Index(Font.Face, Code)) return {&Font, Own};
+    // An emoji comes in colour from a colour font where there is one, even when the font
+    // asked for has a plain outline of it.
+    const FT_UInt Own = FT_Get_Char_Index(Font.Face, Code);
+    if (Own && !IsEmojiPresentation(Code)) return {&Font, Own};
     auto [Known, Unseen] = Font.FallbackOf.try_emplace(Code, NoFallback);
     if (Unseen) Known->second = FindFallback(Font, Code);
-    if (Known->second == NoFallback) return {&Font, 0};
+    if (Known->second == NoFallback) return {&Font, Own};
     const SizedFace& Fallback = Font.Fallbacks[static_cast<std::size_t>(Known->second)];
     return {&Fallback, FT_Get_Char_Index(Fallback.Face, Code)};
 }
