@@ -20,7 +20,7 @@ struct PatternDeleter
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
 
-constexpr const char* NarrowStandIn = "DejaVu Sans Condensed";
+constexpr const char* NarrowStandIn = "DejaVu Sans";
 
 struct ConfigDeleter
 {

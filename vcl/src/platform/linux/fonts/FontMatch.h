@@ -18,7 +18,7 @@ struct FontFile
 };
 
 // fontconfig's best match for Family with the given style. When that match is not a font of
-// Family (a family missing here, such as "MS Sans Serif"), DejaVu Sans Condensed stands in, else the
+// Family (a family missing here, such as "MS Sans Serif"), DejaVu Sans stands in, else the
 // match for "sans-serif" with the same style. The fonts are looked up among the installed ones
 // first (see InstalledFonts); fontconfig's configuration is read only when they do not answer.
 // Raises Exception when no font at all can be found.

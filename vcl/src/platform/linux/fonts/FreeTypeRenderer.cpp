@@ -44,10 +44,11 @@ int RoundPixels(FT_Pos Value)
     return static_cast<int>((Value + 32) >> 6);
 }
 
-// A font standing in for a missing family is set narrower still than the condensed face it
-// is: the classic interface fonts that layouts are sized for are narrow, and at the stand-in's
-// own width a caption fills its button to the edge, under the focus rectangle.
-constexpr FT_Fixed StandInWidth = 0x10000 * 17 / 20;
+// A font standing in for a missing family is set at 8/11 of its width: the classic interface
+// fonts that layouts are sized for are narrow, and at the common fonts' own widths a caption
+// fills its button to the edge, under the focus rectangle. At the 11-pixel interface font this
+// is a whole 8-pixel horizontal em, on which the font's hints were written to work.
+constexpr FT_Fixed StandInWidth = 0x10000 * 8 / 11;
 
 // How the glyphs of a face are fitted to the pixel grid and rendered (docs/text.md):
 // - Monochrome: the face's own hinting for black and white, every ink pixel black, as the
