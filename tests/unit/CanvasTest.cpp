@@ -398,11 +398,11 @@ TEST_F(CanvasTextTest, TextStaysInsideItsCell)
 }
 
 // At the interface sizes the ink is the text's colour itself, as the classic bitmap font's is;
-// from 16 pixels up the strokes' edges blend towards the background.
+// from 20 pixels up the strokes' edges blend towards the background.
 TEST_F(CanvasTextTest, InkIsSolidAtInterfaceSizesAndBlendsTowardsTheTextColourAtLargerOnes)
 {
     constexpr std::uint32_t NearlyFull = 0x20; // of 255
-    for (const int Height : {-11, -14, -16, -22}) {
+    for (const int Height : {-11, -14, -19, -20, -22}) {
         Fill(White);
         Canvas.Font.Height = Height;
         Canvas.TextOut(2, 2, "Run Option", clRed);
@@ -416,7 +416,7 @@ TEST_F(CanvasTextTest, InkIsSolidAtInterfaceSizesAndBlendsTowardsTheTextColourAt
             PartlyInked |= Pixel != 0xFF0000;
         }
         EXPECT_TRUE(FullyInked) << Height << ": the cores of the strokes should be solid";
-        EXPECT_EQ(PartlyInked, Height <= -16) << Height << ": edges in grey-scale from 16 pixels up only";
+        EXPECT_EQ(PartlyInked, Height <= -20) << Height << ": edges in grey-scale from 20 pixels up only";
     }
 }
 

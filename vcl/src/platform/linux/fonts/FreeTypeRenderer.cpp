@@ -64,7 +64,7 @@ enum class Fitting
     WholePixelGrey,
     Light,
 };
-constexpr int GreyFromPixels = 16;
+constexpr int GreyFromPixels = 20;
 
 // One face at one size; the glyph cache knows its glyphs by Id. A face of fixed sizes only
 // (colour emoji) is drawn from its nearest size scaled by Scale.
