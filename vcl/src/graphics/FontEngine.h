@@ -41,10 +41,10 @@ struct PenWindow
 // list for the same request that has it (see FallbackFonts), at the same em size; that list is
 // made when the first such character is met. Emoji come from a colour font where there is one,
 // scaled down from its bitmaps.
-// Glyphs are rendered in grey-scale with FreeType's light hinting, which keeps the font's
-// design advances, and a font standing in for a missing family is set at 7/8 of its width
-// (FontRenderer.h; on Windows GDI renders them). The engine serves the thread that paints; it is not for
-// concurrent use.
+// The form's font is drawn crisp: black and white below 20 pixels, grey-scale with stems on
+// whole pixels from 20 up; a font standing in for a missing family is set at 8/11 of its width
+// (docs/text.md; on Windows GDI renders them). The engine serves the thread that paints; it is
+// not for concurrent use.
 class FontEngine
 {
 public:
