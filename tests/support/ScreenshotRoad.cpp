@@ -2,6 +2,7 @@
 
 #include "UserSession.h"
 #include "forms/FormWindow.h"
+#include "forms/WindowFrame.h"
 #include "vcl/Forms.h"
 
 #include <algorithm>
@@ -11,11 +12,23 @@ namespace test {
 
 namespace {
 
-vcl::PixelBuffer ActiveWindow(UserSession& Session, const std::string& File)
+const vcl::HeadlessDisplay::Surface& ActiveSurface(UserSession& Session, const std::string& File)
 {
     TForm* Form = UserSession::ActiveForm();
     if (!Form || !Form->Window()) throw std::runtime_error("no window to shoot for " + File);
-    return Session.Display().Find(Form->Window()->Surface)->Pixels;
+    return *Session.Display().Find(Form->Window()->Surface);
+}
+
+vcl::PixelBuffer ActiveWindow(UserSession& Session, const std::string& File)
+{
+    return ActiveSurface(Session, File).Pixels;
+}
+
+// The active window inside the frame the program draws itself on Wayland.
+vcl::PixelBuffer FramedActiveWindow(UserSession& Session, const std::string& File)
+{
+    const vcl::HeadlessDisplay::Surface& Window = ActiveSurface(Session, File);
+    return vcl::FramedPicture(Window.Look, Window.Pixels, 1, true);
 }
 
 // Chinese, Japanese, Arabic and an emoji, which the interface font has none of.
@@ -62,12 +75,17 @@ std::vector<Screenshot> TakeScreenshots()
     std::vector<Screenshot> Shots;
     UserSession Session;
     const auto Shoot = [&](const std::string& File) { Shots.push_back({File, ActiveWindow(Session, File)}); };
+    const auto ShootFramed = [&](const std::string& File) {
+        Shots.push_back({File, FramedActiveWindow(Session, File)});
+    };
     // A message box is as wide as its title bar needs for the program's title, which is the
     // name of the executable: the shots show the program's own.
     Session.Then([&] { Application->Title = "OptionApp"; })
         .Then([&] { Shoot("main-window.png"); })
+        .Then([&] { ShootFramed("wayland-main-window.png"); })
         .Do({"Alt+R"})
         .Then([&] { Shoot("dialog.png"); })
+        .Then([&] { ShootFramed("wayland-dialog.png"); })
         .Then([&] { RightClick(Session, "OptionEdit", 30, 10); })
         .Then([&] { Session.Display().PressKey(VK_DOWN); })
         .Then([&] { Session.Display().PressKey(VK_DOWN); })
@@ -76,6 +94,7 @@ std::vector<Screenshot> TakeScreenshots()
         })
         .Do({"Esc", "type 42", "Enter"})
         .Then([&] { Shoot("message.png"); })
+        .Then([&] { ShootFramed("wayland-message.png"); })
         .Do({"Enter", "Alt+R", "type abc", "Enter"})
         .Then([&] { Shoot("error.png"); })
         .Do({"Enter", "Enter", "Alt+R", "type " + InternationalText})

@@ -1,5 +1,6 @@
 // The screenshots of the documentation, as the in-memory display renders them now: the
-// program through its typical road (Alt+R, 42, Enter), each window the user sees; the dialog
+// program through its typical road (Alt+R, 42, Enter), each window the user sees, also inside
+// the frame the program draws on Wayland; the dialog
 // with its edit box's context menu open over it; then the dialog and the error box with a
 // text in other scripts. tools/screenshots writes them into docs/screenshots, and a test
 // holds the files there to this rendering.
