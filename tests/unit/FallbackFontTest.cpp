@@ -84,12 +84,14 @@ TEST(FallbackFont, EmojiAreDrawnInTheirColoursAtTheTextSize)
         EXPECT_NEAR(Engine.TextWidth(Font, Face), Em, Em / 2 + 1) << Height;
         int Rows = 0;
         Engine.ForEachGlyph(Font, Face,
-                            [&](const vcl::GlyphImage& Glyph, int, std::size_t) { Rows = Glyph.Rows; });
+                            [&](const vcl::GlyphImage& Glyph, int, int, std::size_t) { Rows = Glyph.Rows; });
         EXPECT_NEAR(Rows, Em, Em / 2 + 1) << Height;
     }
 }
 
-// The caret, the selection and the mouse measure fallback characters as they are drawn.
+// The caret, the selection and the mouse measure fallback characters as they are drawn: the
+// caret of every cluster lies on the line, and the mouse there finds a caret at that place
+// (where a run read right to left meets one read left to right, two carets share a place).
 TEST(FallbackFont, MixedTextMeasuresAsItIsDrawn)
 {
     vcl::FontEngine& Engine = vcl::FontEngine::Instance();
@@ -97,19 +99,29 @@ TEST(FallbackFont, MixedTextMeasuresAsItIsDrawn)
     std::string Mixed = "42 ";
     for (const Script& Case : Scripts) Mixed += Case.Text;
     const std::vector<int> Offsets = Engine.CaretOffsets(Font, Mixed);
-    std::vector<int> Pens;
-    std::vector<std::size_t> Starts;
-    Engine.ForEachGlyph(Font, Mixed, [&](const vcl::GlyphImage&, int Pen, std::size_t Byte) {
-        Pens.push_back(Pen);
-        Starts.push_back(Byte);
+    std::vector<std::size_t> Boundaries{0};
+    for (std::size_t Byte = 0; Byte < Mixed.size();)
+        Boundaries.push_back(Byte = vcl::NextBoundary(Mixed, Byte));
+    ASSERT_EQ(Offsets.size(), Boundaries.size());
+    const int Width = Engine.TextWidth(Font, Mixed);
+    int Glyphs = 0;
+    Engine.ForEachGlyph(Font, Mixed, [&](const vcl::GlyphImage&, int Pen, int, std::size_t Byte) {
+        const auto I = static_cast<std::size_t>(std::find(Boundaries.begin(), Boundaries.end(), Byte) -
+                                                Boundaries.begin());
+        ASSERT_LT(I, Offsets.size()) << Byte << " starts no character";
+        if (Byte < 3) {
+            EXPECT_EQ(Pen, Offsets[I]) << "the digits and the blank read left to right";
+        }
+        EXPECT_GE(Offsets[I], 0) << Byte;
+        EXPECT_LE(Offsets[I], Width) << Byte;
+        const std::size_t Hit = Engine.HitTest(Font, Mixed, Offsets[I]);
+        const auto HitIndex = static_cast<std::size_t>(std::find(Boundaries.begin(), Boundaries.end(), Hit) -
+                                                       Boundaries.begin());
+        ASSERT_LT(HitIndex, Offsets.size()) << Hit;
+        EXPECT_EQ(Offsets[HitIndex], Offsets[I]) << Byte;
+        ++Glyphs;
     });
-    ASSERT_EQ(Pens.size() + 1, Offsets.size());
-    for (std::size_t I = 0; I < Pens.size(); ++I) {
-        EXPECT_EQ(Pens[I], Offsets[I]) << I;
-        EXPECT_LT(Offsets[I], Offsets[I + 1]) << "character " << I << " has no width";
-        EXPECT_EQ(Engine.HitTest(Font, Mixed, Offsets[I]), Starts[I]) << I;
-    }
-    EXPECT_EQ(Offsets.back(), Engine.TextWidth(Font, Mixed));
+    EXPECT_GT(Glyphs, 3);
     // A CJK character is about one em wide, wider than a digit.
     EXPECT_GT(Engine.TextWidth(Font, "\xE4\xB8\xAD"), Engine.TextWidth(Font, "4"));
 }

@@ -165,7 +165,7 @@ TEST_F(FontEngineTest, GlyphCacheStaysBoundedAndCorrect)
     for (char32_t Code = 0x100; Code < 0x2000; ++Code) vcl::AppendUtf8(Many, Code);
     for (const int Height : {-11, -12, 14}) {
         Canvas.Font.Height = Height;
-        Engine.ForEachGlyph(Canvas.Font, Many, [](const vcl::GlyphImage&, int, std::size_t) {});
+        Engine.ForEachGlyph(Canvas.Font, Many, [](const vcl::GlyphImage&, int, int, std::size_t) {});
     }
     EXPECT_EQ(Engine.CachedGlyphCount(), vcl::FontEngine::MaxCachedGlyphs);
 
@@ -182,7 +182,7 @@ TEST_F(FontEngineTest, HugeGlyphsStayWithinTheByteBound)
     for (char32_t Code = U'0'; Code <= U'z'; ++Code) vcl::AppendUtf8(Letters, Code);
     for (char32_t Code = 0xC0; Code <= 0xFF; ++Code) vcl::AppendUtf8(Letters, Code);
     std::size_t Rendered = 0;
-    Engine.ForEachGlyph(Huge, Letters, [&](const vcl::GlyphImage& Glyph, int, std::size_t) {
+    Engine.ForEachGlyph(Huge, Letters, [&](const vcl::GlyphImage& Glyph, int, int, std::size_t) {
         Rendered += Glyph.Coverage.size();
     });
     EXPECT_GT(Rendered, vcl::FontEngine::MaxCachedGlyphBytes);

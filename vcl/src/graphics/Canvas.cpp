@@ -217,9 +217,9 @@ void TCanvas::TextOut(int X, int Y, std::string_view Text, TColor Color)
     const vcl::PenWindow Window{ClampToInt(Clip.Left - PenStart), ClampToInt(Clip.Right - PenStart)};
     Engine().ForEachGlyph(
         Font, Text,
-        [&](const vcl::GlyphImage& Glyph, int Pen, std::size_t) {
+        [&](const vcl::GlyphImage& Glyph, int Pen, int Rise, std::size_t) {
             const long long Left = PenStart + Pen + Glyph.Left;
-            const long long Top = Baseline - Glyph.Top;
+            const long long Top = Baseline - Rise - Glyph.Top;
             const TRect Visible =
                 ClampedRect(Left, Top, Left + Glyph.Width, Top + Glyph.Rows).Intersect(Clip);
             for (int DestY = Visible.Top; DestY < Visible.Bottom; ++DestY) {

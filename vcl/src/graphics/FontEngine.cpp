@@ -5,24 +5,54 @@
 #include "system/Utf8.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 namespace vcl {
 namespace {
 
-// Calls Step(Byte, Advance) for each character of Text in turn.
-template <class StepFunction>
-void ForEachAdvance(FontRenderer& Renderer, FontSize& Size, std::string_view Text, StepFunction Step)
+// A cluster as it shows: its glyphs' extent on the line, and the edge its characters are read
+// from.
+struct ShownCluster
 {
-    for (std::size_t Byte = 0; Byte < Text.size();) {
-        const unsigned char Lead = static_cast<unsigned char>(Text[Byte]);
-        if (Lead < FontSize::AsciiEnd && Size.AsciiAdvances[Lead] != FontSize::UnknownAdvance) {
-            Step(Byte, Size.AsciiAdvances[Lead]);
-            ++Byte;
-            continue;
-        }
-        Step(Byte, Renderer.Advance(Size, DecodeAt(Text, Byte)));
-        Byte = NextBoundary(Text, Byte);
+    std::size_t Byte = 0;
+    int Left = 0;
+    int Right = 0;
+    bool RightToLeft = false;
+
+    int Leading() const { return RightToLeft ? Right : Left; }
+    int Trailing() const { return RightToLeft ? Left : Right; }
+};
+
+// The clusters of Shaped in logical order, the order of their bytes.
+std::vector<ShownCluster> LogicalClusters(const ShapedText& Shaped)
+{
+    std::vector<ShownCluster> Clusters;
+    int Pen = 0;
+    for (const ShapedGlyph& Glyph : Shaped) {
+        if (Clusters.empty() || Clusters.back().Byte != Glyph.Cluster)
+            Clusters.push_back({Glyph.Cluster, Pen, Pen, Glyph.RightToLeft});
+        Pen += Glyph.Advance;
+        Clusters.back().Right = Pen;
     }
+    std::stable_sort(Clusters.begin(), Clusters.end(),
+                     [](const ShownCluster& A, const ShownCluster& B) { return A.Byte < B.Byte; });
+    // A cluster shaped in pieces (a ligature met again after a reordering) shows as one.
+    std::vector<ShownCluster> Merged;
+    for (const ShownCluster& Cluster : Clusters)
+        if (!Merged.empty() && Merged.back().Byte == Cluster.Byte) {
+            Merged.back().Left = std::min(Merged.back().Left, Cluster.Left);
+            Merged.back().Right = std::max(Merged.back().Right, Cluster.Right);
+        } else
+            Merged.push_back(Cluster);
+    return Merged;
+}
+
+int WidthOf(const ShapedText& Shaped)
+{
+    int Width = 0;
+    for (const ShapedGlyph& Glyph : Shaped) Width += Glyph.Advance;
+    return Width;
 }
 
 } // namespace
@@ -62,44 +92,54 @@ void FontEngine::ForEachGlyph(const TFont& Font, std::string_view Text, const Gl
     const long long Left = static_cast<long long>(Window.Left) - Overhang;
     const long long Right = static_cast<long long>(Window.Right) + Overhang;
     long long Pen = 0;
-    for (std::size_t Byte = 0; Byte < Text.size() && Pen < Right; Byte = NextBoundary(Text, Byte)) {
-        const char32_t Code = DecodeAt(Text, Byte);
-        const int Advance = FRenderer->Advance(Sized, Code);
-        if (Pen + Advance > Left) Visit(FRenderer->Glyph(Sized, Code), static_cast<int>(Pen), Byte);
-        Pen += Advance;
+    for (const ShapedGlyph& Glyph : FRenderer->Shape(Sized, Text)) {
+        if (Pen >= Right) break;
+        if (Pen + Glyph.Advance > Left)
+            Visit(FRenderer->Glyph(Sized, Glyph), static_cast<int>(Pen) + Glyph.OffsetX, Glyph.OffsetY,
+                  Glyph.Cluster);
+        Pen += Glyph.Advance;
     }
 }
 
 int FontEngine::TextWidth(const TFont& Font, std::string_view Text)
 {
-    int Width = 0;
-    ForEachAdvance(*FRenderer, FRenderer->Resolve(Font), Text,
-                   [&](std::size_t, int Advance) { Width += Advance; });
-    return Width;
+    return WidthOf(FRenderer->Shape(FRenderer->Resolve(Font), Text));
 }
 
+// A caret at a cluster's start sits at its leading edge (the left of a cluster read left to
+// right, the right of one read right to left); one inside a cluster sits where the cluster's
+// caret does; one at the end, at the trailing edge of the last cluster in reading order.
 std::vector<int> FontEngine::CaretOffsets(const TFont& Font, std::string_view Text)
 {
-    std::vector<int> Offsets{0};
-    int Pen = 0;
-    ForEachAdvance(*FRenderer, FRenderer->Resolve(Font), Text,
-                   [&](std::size_t, int Advance) { Offsets.push_back(Pen += Advance); });
-    return Offsets;
+    const std::vector<ShownCluster> Clusters =
+        LogicalClusters(FRenderer->Shape(FRenderer->Resolve(Font), Text));
+    std::vector<int> Offsets;
+    std::size_t Next = 0; // the first cluster starting after the boundary
+    for (std::size_t Byte = 0;; Byte = NextBoundary(Text, Byte)) {
+        while (Next < Clusters.size() && Clusters[Next].Byte <= Byte) ++Next;
+        if (Byte >= Text.size()) {
+            Offsets.push_back(Clusters.empty() ? 0 : Clusters.back().Trailing());
+            return Offsets;
+        }
+        Offsets.push_back(Next == 0 ? 0 : Clusters[Next - 1].Leading());
+    }
 }
 
 std::size_t FontEngine::HitTest(const TFont& Font, std::string_view Text, int X)
 {
-    std::vector<int> Offsets{0};
-    std::vector<std::size_t> Boundaries{0};
-    int Pen = 0;
-    ForEachAdvance(*FRenderer, FRenderer->Resolve(Font), Text, [&](std::size_t Byte, int Advance) {
-        Offsets.push_back(Pen += Advance);
-        Boundaries.push_back(NextBoundary(Text, Byte));
-    });
-    auto Nearest = std::lower_bound(Offsets.begin(), Offsets.end(), X);
-    if (Nearest == Offsets.end() || (Nearest != Offsets.begin() && X - *std::prev(Nearest) <= *Nearest - X))
-        Nearest = std::prev(Nearest);
-    return Boundaries[static_cast<std::size_t>(Nearest - Offsets.begin())];
+    const std::vector<ShownCluster> Clusters =
+        LogicalClusters(FRenderer->Shape(FRenderer->Resolve(Font), Text));
+    std::size_t Nearest = 0;
+    int Distance = INT_MAX;
+    const auto Consider = [&](std::size_t Byte, int At) {
+        if (std::abs(X - At) < Distance) {
+            Nearest = Byte;
+            Distance = std::abs(X - At);
+        }
+    };
+    for (const ShownCluster& Cluster : Clusters) Consider(Cluster.Byte, Cluster.Leading());
+    if (!Clusters.empty()) Consider(Text.size(), Clusters.back().Trailing());
+    return Nearest;
 }
 
 void FontEngine::RenderCommonGlyphs()

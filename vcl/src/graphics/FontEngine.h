@@ -35,8 +35,9 @@ struct PenWindow
 // applied here: a form drawn at another density scales Font.Height itself, as it scales the
 // rest of its layout, so the -11 font of a form shown at 192 pixels per inch arrives as -22.
 //
-// Text is UTF-8, one glyph per character as NextBoundary walks it, without kerning; each
-// invalid byte is a character of its own and shows as U+FFFD.
+// Text is UTF-8, shaped by the renderer into glyphs in visual order (ShapedText.h), without
+// kerning or optional ligatures; each invalid byte is a character of its own and shows as
+// U+FFFD. Offsets and hit tests go by clusters: a caret never lands inside one.
 // A character the font lacks is drawn and measured from the first font of fontconfig's sorted
 // list for the same request that has it (see FallbackFonts), at the same em size; that list is
 // made when the first such character is met. Emoji come from a colour font where there is one,
@@ -67,16 +68,18 @@ public:
     int UnderlinePosition(const TFont& Font);
 
     int TextWidth(const TFont& Font, std::string_view Text);
-    // The x offset of every character boundary from the start of the text to its end: the
-    // first is 0, the last is TextWidth, and a caret after the n-th character sits at [n].
+    // The x offset of the caret at every character boundary from the start of the text to its
+    // end (see FontEngine.cpp for the rule in text read right to left): in text read left to
+    // right the first is 0, the last is TextWidth, and a caret after the n-th character sits
+    // at [n]; a boundary inside a cluster has the cluster's caret.
     std::vector<int> CaretOffsets(const TFont& Font, std::string_view Text);
-    // The byte index of the character boundary nearest to X; of two equally near, the first.
+    // The byte index of the cluster boundary nearest to X; of two equally near, the first.
     std::size_t HitTest(const TFont& Font, std::string_view Text, int X);
 
-    // Calls Visit for each character in turn (within Window) with its glyph, the pen position
-    // (the x offset from the start of the text) and the byte index where the character
-    // starts. The glyph is valid during the call only.
-    using GlyphVisitor = std::function<void(const GlyphImage& Glyph, int PenX, std::size_t Byte)>;
+    // Calls Visit for each glyph from left to right (within Window) with its image, where it
+    // goes (PenX from the start of the text, Rise above the baseline) and the byte index where
+    // its cluster starts. The image is valid during the call only.
+    using GlyphVisitor = std::function<void(const GlyphImage& Glyph, int PenX, int Rise, std::size_t Byte)>;
     void ForEachGlyph(const TFont& Font, std::string_view Text, const GlyphVisitor& Visit,
                       PenWindow Window = {});
 

@@ -1,13 +1,15 @@
-// What the font engine asks of the system's fonts: one font at one size, its metrics and
-// advances, and its glyphs rendered in grey-scale. Each platform serves it (platform/Platform.h:
-// MakeFontRenderer).
+// What the font engine asks of the system's fonts: one font at one size, its metrics, a text
+// shaped into glyphs (ShapedText.h), and those glyphs rendered in grey-scale. Each platform serves it
+// (platform/Platform.h: MakeFontRenderer).
 #pragma once
 
 #include "graphics/GlyphCache.h"
+#include "graphics/ShapedText.h"
 #include "vcl/Graphics.h"
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace vcl {
@@ -74,10 +76,10 @@ public:
 
     // The size for Font, made on first use and kept for the renderer's life.
     virtual FontSize& Resolve(const TFont& Font) = 0;
-    // Size is one that Resolve gave. Characters that are only measured are never rendered.
-    virtual int Advance(FontSize& Size, char32_t Code) = 0;
-    // Valid until the next call to Glyph.
-    virtual const GlyphImage& Glyph(FontSize& Size, char32_t Code) = 0;
+    // Text as glyphs in visual order, measured and not rendered; Size is one that Resolve gave.
+    virtual ShapedText Shape(FontSize& Size, std::string_view Text) = 0;
+    // The image of a glyph that Shape gave for Size; valid until the next call to Glyph.
+    virtual const GlyphImage& Glyph(FontSize& Size, const ShapedGlyph& Shaped) = 0;
     // Renders the printable ASCII characters of every size made so far.
     virtual void RenderCommonGlyphs() = 0;
     virtual const GlyphCache& Glyphs() const = 0;

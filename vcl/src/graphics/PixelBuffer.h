@@ -18,8 +18,14 @@ struct PixelBuffer
         Height = H;
         Pixels.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
     }
-    std::uint32_t* Row(int Y) { return Pixels.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width); }
-    const std::uint32_t* Row(int Y) const { return Pixels.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width); }
+    std::uint32_t* Row(int Y)
+    {
+        return Pixels.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width);
+    }
+    const std::uint32_t* Row(int Y) const
+    {
+        return Pixels.data() + static_cast<std::size_t>(Y) * static_cast<std::size_t>(Width);
+    }
     std::uint32_t At(int X, int Y) const { return Row(Y)[X]; }
 };
 

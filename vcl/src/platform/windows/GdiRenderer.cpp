@@ -266,12 +266,18 @@ public:
     GdiRenderer& operator=(const GdiRenderer&) = delete;
 
     FontSize& Resolve(const TFont& Font) override;
-    int Advance(FontSize& Size, char32_t Code) override;
-    const GlyphImage& Glyph(FontSize& Size, char32_t Code) override;
+    // One glyph a character, left to right; its index is the character's code.
+    ShapedText Shape(FontSize& Size, std::string_view Text) override;
+    const GlyphImage& Glyph(FontSize& Size, const ShapedGlyph& Shaped) override
+    {
+        return Glyph(Size, static_cast<char32_t>(Shaped.Index));
+    }
     void RenderCommonGlyphs() override;
     const GlyphCache& Glyphs() const override { return FCache; }
 
 private:
+    int Advance(FontSize& Size, char32_t Code);
+    const GlyphImage& Glyph(FontSize& Size, char32_t Code);
     GdiSize MakeSize(const FontRequest& Request);
     // Selects the font that draws Units: Size's own, or its fallback.
     void SelectFor(GdiSize& Size, char32_t Code, const std::wstring& Units);
@@ -383,6 +389,18 @@ int GdiRenderer::Advance(FontSize& Size, char32_t Code)
         GetTextExtentPoint32W(FContext, Units.c_str(), static_cast<int>(Units.size()), &Extent);
     Size.RememberAdvance(Code, Extent.cx);
     return Extent.cx;
+}
+
+ShapedText GdiRenderer::Shape(FontSize& Size, std::string_view Text)
+{
+    ShapedText Glyphs;
+    Glyphs.reserve(Text.size());
+    for (std::size_t Byte = 0; Byte < Text.size(); Byte = NextBoundary(Text, Byte)) {
+        const char32_t Code = DecodeAt(Text, Byte);
+        Glyphs.push_back(
+            {static_cast<GdiSize&>(Size).Id, static_cast<std::uint32_t>(Code), Byte, Advance(Size, Code)});
+    }
+    return Glyphs;
 }
 
 const GlyphImage& GdiRenderer::Glyph(FontSize& Size, char32_t Code)

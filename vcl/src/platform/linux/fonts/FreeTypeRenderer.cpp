@@ -4,6 +4,7 @@
 #include "platform/linux/fonts/ColourGlyph.h"
 #include "platform/linux/fonts/FontFallback.h"
 #include "platform/linux/fonts/FontMatch.h"
+#include "platform/linux/fonts/Shaper.h"
 #include "system/Utf8.h"
 
 #include <ft2build.h>
@@ -245,8 +246,8 @@ public:
     ~FreeTypeRenderer() override { FT_Done_FreeType(Library); }
 
     FontSize& Resolve(const TFont& Font) override;
-    int Advance(FontSize& Size, char32_t Code) override;
-    const GlyphImage& Glyph(FontSize& Size, char32_t Code) override;
+    ShapedText Shape(FontSize& Size, std::string_view Text) override;
+    const GlyphImage& Glyph(FontSize& Size, const ShapedGlyph& Shaped) override;
     void RenderCommonGlyphs() override;
     const GlyphCache& Glyphs() const override { return Cache; }
 
@@ -257,6 +258,9 @@ private:
     // if none has it, Font's own with its missing-glyph box.
     std::pair<const SizedFace*, FT_UInt> FaceFor(SizedFont& Font, char32_t Code);
     int FindFallback(SizedFont& Font, char32_t Code);
+    int Advance(SizedFont& Font, char32_t Code, const SizedFace& Face, FT_UInt Index);
+    const GlyphImage& Glyph(const SizedFace& Face, FT_UInt Index);
+    ShapedText ShapeWith(Shaper& With, SizedFont& Font, std::string_view Text);
 };
 
 FT_Face FreeTypeRenderer::OpenFace(const FontFile& File)
@@ -346,33 +350,70 @@ int FreeTypeRenderer::FindFallback(SizedFont& Font, char32_t Code)
     return static_cast<int>(Font.Fallbacks.size() - 1);
 }
 
-const GlyphImage& FreeTypeRenderer::Glyph(FontSize& Size, char32_t Code)
-{
-    SizedFont& Font = static_cast<SizedFont&>(Size);
-    const auto [Face, Index] = FaceFor(Font, Code);
-    const GlyphCache::Key Key = GlyphCache::MakeKey(Face->Id, Index);
-    if (const GlyphImage* Cached = Cache.Find(Key)) return *Cached;
-    const GlyphImage& Made = Cache.Insert(Key, Render(*Face, Index));
-    if (!Font.KnownAdvance(Code)) Font.RememberAdvance(Code, Made.Advance);
-    return Made;
-}
-
 // Characters that are only measured, or skipped outside a drawing's window, are never
 // rendered: their outlines give their advances.
-int FreeTypeRenderer::Advance(FontSize& Size, char32_t Code)
+int FreeTypeRenderer::Advance(SizedFont& Font, char32_t Code, const SizedFace& Face, FT_UInt Index)
 {
-    SizedFont& Font = static_cast<SizedFont&>(Size);
     if (const int* Known = Font.KnownAdvance(Code)) return *Known;
-    const auto [Face, Index] = FaceFor(Font, Code);
-    const int Measured = OutlineAdvance(*Face, Index);
+    const int Measured = OutlineAdvance(Face, Index);
     Font.RememberAdvance(Code, Measured);
     return Measured;
+}
+
+ShapedText FreeTypeRenderer::Shape(FontSize& Size, std::string_view Text)
+{
+    SizedFont& Font = static_cast<SizedFont&>(Size);
+    if (NeedsShaping(Text))
+        if (Shaper* With = LoadedShaper()) return ShapeWith(*With, Font, Text);
+    ShapedText Glyphs;
+    Glyphs.reserve(Text.size());
+    for (std::size_t Byte = 0; Byte < Text.size(); Byte = NextBoundary(Text, Byte)) {
+        const char32_t Code = DecodeAt(Text, Byte);
+        const auto [Face, Index] = FaceFor(Font, Code);
+        Glyphs.push_back({Face->Id, Index, Byte, Advance(Font, Code, *Face, Index)});
+    }
+    return Glyphs;
+}
+
+ShapedText FreeTypeRenderer::ShapeWith(Shaper& With, SizedFont& Font, std::string_view Text)
+{
+    std::deque<ShapingFace> Used;
+    std::vector<ShapingCharacter> Characters;
+    for (std::size_t Byte = 0; Byte < Text.size(); Byte = NextBoundary(Text, Byte)) {
+        const char32_t Code = DecodeAt(Text, Byte);
+        const SizedFace* Face = FaceFor(Font, Code).first;
+        auto Known =
+            std::find_if(Used.begin(), Used.end(), [&](const ShapingFace& F) { return F.Id == Face->Id; });
+        if (Known == Used.end())
+            Known =
+                Used.insert(Used.end(), {Face->Face, Face->Size, LoadFlags(*Face), Face->Scale, Face->Id});
+        Characters.push_back({Byte, Code, &*Known});
+    }
+    return With.Shape(Text, Characters);
+}
+
+const GlyphImage& FreeTypeRenderer::Glyph(const SizedFace& Face, FT_UInt Index)
+{
+    const GlyphCache::Key Key = GlyphCache::MakeKey(Face.Id, Index);
+    if (const GlyphImage* Cached = Cache.Find(Key)) return *Cached;
+    return Cache.Insert(Key, Render(Face, Index));
+}
+
+const GlyphImage& FreeTypeRenderer::Glyph(FontSize& Size, const ShapedGlyph& Shaped)
+{
+    SizedFont& Font = static_cast<SizedFont&>(Size);
+    const auto Fallback = std::find_if(Font.Fallbacks.begin(), Font.Fallbacks.end(),
+                                       [&](const SizedFace& Face) { return Face.Id == Shaped.Face; });
+    return Glyph(Fallback == Font.Fallbacks.end() ? Font : *Fallback, Shaped.Index);
 }
 
 void FreeTypeRenderer::RenderCommonGlyphs()
 {
     for (auto& [Request, Sized] : Sizes)
-        for (char32_t Code = U' '; Code < U'\x7F'; ++Code) Glyph(Sized, Code);
+        for (char32_t Code = U' '; Code < U'\x7F'; ++Code) {
+            const auto [Face, Index] = FaceFor(Sized, Code);
+            Glyph(*Face, Index);
+        }
 }
 
 } // namespace
