@@ -41,10 +41,12 @@ template <class TFormClass> void BM_FirstPaint(benchmark::State& State)
 // caret at their end.
 struct DialogWithText
 {
-    explicit DialogWithText(int Length)
+    DialogWithText(int Length, const std::string& Character)
     {
         Dialog.Show();
-        Dialog.OptionEdit->Text = std::string(static_cast<std::size_t>(Length), '5');
+        std::string Text;
+        for (int I = 0; I < Length; ++I) Text += Character;
+        Dialog.OptionEdit->Text = Text;
         WORD End = VK_END;
         Dialog.OptionEdit->KeyDown(End, {});
         Dialog.PaintPending();
@@ -55,18 +57,29 @@ struct DialogWithText
 
 // One key typed at the end of the text and one Backspace, each painted, so that the text
 // keeps its length; the longest text is one short of the box's limit, so the key goes in.
-void BM_KeyIntoEdit(benchmark::State& State)
+void KeyIntoEdit(benchmark::State& State, const std::string& Character)
 {
-    DialogWithText Fixture(static_cast<int>(State.range(0)));
+    DialogWithText Fixture(static_cast<int>(State.range(0)), Character);
     TEdit& Edit = *Fixture.Dialog.OptionEdit;
     for (auto _ : State) {
-        Edit.TextInput("4");
+        Edit.TextInput(Character);
         Fixture.Dialog.PaintPending();
         WORD Back = VK_BACK;
         Edit.KeyDown(Back, {});
         Fixture.Dialog.PaintPending();
     }
     State.SetComplexityN(State.range(0));
+}
+
+void BM_KeyIntoEdit(benchmark::State& State)
+{
+    KeyIntoEdit(State, "5");
+}
+
+// Arabic, which every key shapes and orders again.
+void BM_KeyIntoArabicEdit(benchmark::State& State)
+{
+    KeyIntoEdit(State, "\xD8\xA8");
 }
 
 // Alt+R, "42", Enter, Enter to dismiss the message, on a shown main window.
@@ -83,6 +96,13 @@ BENCHMARK(BM_FirstPaint<TMainForm>)->Name("FirstPaint/MainForm")->Unit(benchmark
 BENCHMARK(BM_FirstPaint<TOptionForm>)->Name("FirstPaint/OptionForm")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyIntoEdit)
     ->Name("KeyIntoEdit/TextLength")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(TEdit::DefaultMaxLength - 1)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyIntoArabicEdit)
+    ->Name("KeyIntoEdit/ArabicTextLength")
     ->Arg(10)
     ->Arg(1000)
     ->Arg(TEdit::DefaultMaxLength - 1)
