@@ -39,7 +39,8 @@ TEST(InternationalText, APasteInOtherScriptsIsNamedInTheErrorBoxAsTheInMemoryDis
     ASSERT_NE(Main, None) << App.ErrorOutput();
     for (const std::string& Text : Pasted) {
         e2e::Process Clip({"xclip", "-selection", "clipboard"}, Server.Name(), Text);
-        ASSERT_TRUE(X.WaitForNewSelectionOwner("CLIPBOARD", None));
+        // The last text's owner may hold the clipboard still: the paste waits for this one.
+        ASSERT_TRUE(X.WaitForSelectionText("CLIPBOARD", Text));
         User.OpenDialog(Main);
         X.Key("ctrl+v");
         X.Key("Return");
