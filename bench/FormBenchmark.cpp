@@ -71,6 +71,17 @@ void KeyIntoEdit(benchmark::State& State, const std::string& Character)
     State.SetComplexityN(State.range(0));
 }
 
+// A short text, a long one and one a character short of the box's limit, and how the cost
+// grows with them.
+void TextLengths(benchmark::internal::Benchmark* Lengths)
+{
+    Lengths->Arg(10)
+        ->Arg(1000)
+        ->Arg(TEdit::DefaultMaxLength - 1)
+        ->Complexity()
+        ->Unit(benchmark::kMicrosecond);
+}
+
 void BM_KeyIntoEdit(benchmark::State& State)
 {
     KeyIntoEdit(State, "5");
@@ -94,20 +105,8 @@ BENCHMARK(BM_LoadLayout<TMainForm>)->Name("LoadLayout/MainForm")->Unit(benchmark
 BENCHMARK(BM_LoadLayout<TOptionForm>)->Name("LoadLayout/OptionForm")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstPaint<TMainForm>)->Name("FirstPaint/MainForm")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstPaint<TOptionForm>)->Name("FirstPaint/OptionForm")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeyIntoEdit)
-    ->Name("KeyIntoEdit/TextLength")
-    ->Arg(10)
-    ->Arg(1000)
-    ->Arg(TEdit::DefaultMaxLength - 1)
-    ->Complexity()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeyIntoArabicEdit)
-    ->Name("KeyIntoEdit/ArabicTextLength")
-    ->Arg(10)
-    ->Arg(1000)
-    ->Arg(TEdit::DefaultMaxLength - 1)
-    ->Complexity()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyIntoEdit)->Name("KeyIntoEdit/TextLength")->Apply(TextLengths);
+BENCHMARK(BM_KeyIntoArabicEdit)->Name("KeyIntoEdit/ArabicTextLength")->Apply(TextLengths);
 BENCHMARK(BM_WholeCommand)->Name("WholeCommand")->Unit(benchmark::kMicrosecond);
 
 } // namespace
