@@ -7,6 +7,7 @@
 #include "vcl/System.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 namespace {
@@ -239,6 +240,9 @@ std::optional<Event> Win32Display::NextEvent(std::optional<std::chrono::millisec
             .ReadPending = [this] { PumpMessages(); },
             .WaitUntil =
                 [this](std::optional<PumpClock::time_point> Wake) {
+                    // A client's call served by the messages just read has queued work
+                    // for the loop, as a watched descriptor's would.
+                    if (std::exchange(FWoken, false)) return WaitOutcome{.WatchesServed = true};
                     DWORD Wait = INFINITE;
                     if (Wake) {
                         const auto Left = std::chrono::ceil<std::chrono::milliseconds>(*Wake - Now());
