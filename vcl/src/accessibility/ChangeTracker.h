@@ -31,7 +31,8 @@ struct Change
     };
 
     Kind Type;
-    // Only an identity for a window destroyed: never to be dereferenced.
+    // Only an identity for a window destroyed or deactivated (it may be gone): never to be
+    // dereferenced.
     const TControl* Source;
     State Changed = State::Count;
     bool On = false;

@@ -106,23 +106,27 @@ void Bridge::ForgetGone()
     }
 }
 
+void Bridge::RaiseGone(const TControl* Form)
+{
+    const auto Gone = FShown.find(Form);
+    if (Gone == FShown.end()) return;
+    if (Gone->second.Dialog) Notify(EVENT_SYSTEM_DIALOGEND, Gone->second.Window, OBJID_WINDOW, CHILDID_SELF);
+    Notify(EVENT_OBJECT_HIDE, Gone->second.Window, OBJID_WINDOW, CHILDID_SELF);
+    FShown.erase(Gone);
+}
+
 void Bridge::Raise(const a11y::Change& C, Told& Already)
 {
-    const HWND Window = C.Type == Kind::WindowDestroyed ? nullptr : WindowOf(C.Source);
-    const LONG Child = C.Type == Kind::WindowDestroyed ? CHILDID_SELF : ChildIdOf(C.Source);
+    // The window that was active may be gone too: neither names an object to read.
+    if (C.Type == Kind::WindowDestroyed) return RaiseGone(C.Source);
+    if (C.Type == Kind::WindowDeactivated) return;
+    const HWND Window = WindowOf(C.Source);
+    const LONG Child = ChildIdOf(C.Source);
     switch (C.Type) {
     case Kind::WindowCreated:
         FShown[C.Source] = {Window, RoleCode(C.Source) == ROLE_SYSTEM_DIALOG};
         Notify(EVENT_OBJECT_SHOW, Window, OBJID_WINDOW, CHILDID_SELF);
         if (FShown[C.Source].Dialog) Notify(EVENT_SYSTEM_DIALOGSTART, Window, OBJID_WINDOW, CHILDID_SELF);
-        return;
-    case Kind::WindowDestroyed:
-        if (const auto Gone = FShown.find(C.Source); Gone != FShown.end()) {
-            if (Gone->second.Dialog)
-                Notify(EVENT_SYSTEM_DIALOGEND, Gone->second.Window, OBJID_WINDOW, CHILDID_SELF);
-            Notify(EVENT_OBJECT_HIDE, Gone->second.Window, OBJID_WINDOW, CHILDID_SELF);
-            FShown.erase(Gone);
-        }
         return;
     case Kind::WindowActivated:
         return Notify(EVENT_SYSTEM_FOREGROUND, Window, OBJID_WINDOW, CHILDID_SELF);
@@ -140,9 +144,10 @@ void Bridge::Raise(const a11y::Change& C, Told& Already)
         return NotifyOnce(EVENT_OBJECT_VALUECHANGE, Window, Child, C.Source, Already);
     case Kind::SelectionChanged:
         return NotifyOnce(EVENT_OBJECT_TEXTSELECTIONCHANGED, Window, Child, C.Source, Already);
-    case Kind::WindowDeactivated:
     case Kind::CaretMoved:
-        // The foreground's change tells the one; the system caret's moves tell the other.
+        // The system caret's moves are told by the system.
+    case Kind::WindowDestroyed:
+    case Kind::WindowDeactivated:
         return;
     }
 }

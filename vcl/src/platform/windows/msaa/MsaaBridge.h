@@ -67,6 +67,7 @@ private:
     LRESULT Answer(HWND Window, WPARAM WParam, LPARAM LParam);
     void ForgetGone();
     void Raise(const a11y::Change& C, Told& Already);
+    void RaiseGone(const TControl* Form);
     HWND WindowOf(const TControl* Object) const;
 
     Win32Display& FDisplay;
