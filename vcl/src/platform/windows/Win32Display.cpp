@@ -69,6 +69,8 @@ Win32Display::~Win32Display()
 {
     for (const auto& [Id, S] : FSurfaces) DestroyWindow(S.Window);
     DestroyWindow(FOwner);
+    for (const auto& [Image, Icon] : FIcons)
+        if (Icon) DestroyIcon(Icon);
 }
 
 SurfaceId Win32Display::IdOf(HWND Window) const
@@ -100,6 +102,7 @@ SurfaceId Win32Display::CreateSurface(const SurfaceSpec& Look)
         throw Exception("a window cannot be made");
     }
     FSurfaces[Id].Window = Window;
+    ShowIcon(Window, Look.Icon);
     return Id;
 }
 

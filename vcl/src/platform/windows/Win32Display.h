@@ -85,6 +85,8 @@ private:
     Event MouseEvent(SurfaceId Id, Event::Kind Type, int Button, int Clicks, WPARAM WParam, LPARAM LParam);
     LRESULT HandleInputMethod(SurfaceId Id, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
     void PlaceSystemCaret(HWND Window, const TRect& Caret);
+    HICON IconOf(const IconImage& Image);
+    void ShowIcon(HWND Window, const IconImage* Image);
 
     HINSTANCE FInstance = nullptr;
     HWND FOwner = nullptr; // the application's window
@@ -98,6 +100,7 @@ private:
     std::string FWantedName;
     HKL FUserLayout = nullptr;   // the layout the user had before a named input method came
     HWND FCaretWindow = nullptr; // where the system caret is
+    std::map<const IconImage*, HICON> FIcons;
     ObjectServer FObjectServer;
     bool FWoken = false;
 };
