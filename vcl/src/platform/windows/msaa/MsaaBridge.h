@@ -14,7 +14,7 @@
 // [ ] IAccessible2 and the text interfaces beyond the value.
 #pragma once
 
-#include "accessibility/LoopObserver.h"
+#include "forms/LoopObserver.h"
 #include "platform/windows/Win32Api.h"
 
 #include <map>
