@@ -200,6 +200,12 @@ void TheDialog(std::size_t Since, HWND& Dialog, std::size_t& BeforeOk)
     Check(Ok.State() & STATE_SYSTEM_DEFAULT, "OK is the default button");
     CheckInside(Box, Dialog);
 
+    // A value from a client is held to what the user may type: the classic box's 32,767
+    // characters.
+    Box.SetValue(std::wstring(40000, L'7'));
+    Check(PumpUntil([&] { return Box.Value().size() == 32767; }, 5s),
+          "a value longer than the box takes is cut to its limit (" + std::to_string(Box.Value().size()) +
+              ")");
     const std::size_t BeforeValue = Events.size();
     const bool Set = Box.SetValue(L"42") == S_OK;
     Check(Set, "the edit box takes 42 from put_accValue");
