@@ -97,13 +97,12 @@ const TForm* FormAccessible::Form() const
     return FOwner.FormOf(FWindow);
 }
 
-HRESULT FormAccessible::Resolve(const VARIANT& Child, const TControl*& Object) const
+template <class Reply> HRESULT FormAccessible::WithElement(const VARIANT& Child, Reply Then) const
 {
     const TForm* Owner = Form();
     if (!Owner) return RPC_E_DISCONNECTED;
-    if (Child.vt != VT_I4) return E_INVALIDARG;
-    Object = ElementOf(Owner, Child.lVal);
-    return Object ? S_OK : E_INVALIDARG;
+    const TControl* Object = Child.vt == VT_I4 ? ElementOf(Owner, Child.lVal) : nullptr;
+    return Object ? Then(Object) : E_INVALIDARG;
 }
 
 // The parent of a window's client object is the window's own object, as the system makes it.
@@ -130,55 +129,46 @@ HRESULT FormAccessible::get_accChild(VARIANT Child, IDispatch** Object)
 {
     if (!Object) return E_INVALIDARG;
     *Object = nullptr;
-    const TControl* Element = nullptr;
-    const HRESULT Found = Resolve(Child, Element);
-    return FAILED(Found) ? Found : S_FALSE;
+    return WithElement(Child, [](const TControl*) { return S_FALSE; });
 }
 
 HRESULT FormAccessible::get_accName(VARIANT Child, BSTR* Name)
 {
-    const TControl* Object = nullptr;
-    const HRESULT Found = Resolve(Child, Object);
-    return FAILED(Found) ? Found : Answer(Utf16Of(a11y::NameOf(Object)), Name);
+    return WithElement(Child,
+                       [&](const TControl* Object) { return Answer(Utf16Of(a11y::NameOf(Object)), Name); });
 }
 
 HRESULT FormAccessible::get_accValue(VARIANT Child, BSTR* Value)
 {
-    const TControl* Object = nullptr;
-    if (const HRESULT Found = Resolve(Child, Object); FAILED(Found)) return Found;
-    const TEdit* Box = a11y::TextBoxOf(Object);
-    if (!Box) return DISP_E_MEMBERNOTFOUND;
-    if (!Value) return E_INVALIDARG;
-    *Value = Text(Utf16Of(Box->GetText()));
-    return S_OK;
+    return WithElement(Child, [&](const TControl* Object) {
+        const TEdit* Box = a11y::TextBoxOf(Object);
+        if (!Box) return DISP_E_MEMBERNOTFOUND;
+        if (!Value) return E_INVALIDARG;
+        *Value = Text(Utf16Of(Box->GetText()));
+        return S_OK;
+    });
 }
 
 HRESULT FormAccessible::get_accDescription(VARIANT Child, BSTR* Description)
 {
-    const TControl* Object = nullptr;
-    const HRESULT Found = Resolve(Child, Object);
-    return FAILED(Found) ? Found : Answer(Utf16Of(a11y::DescriptionOf(Object)), Description);
+    return WithElement(Child, [&](const TControl* Object) {
+        return Answer(Utf16Of(a11y::DescriptionOf(Object)), Description);
+    });
 }
 
 HRESULT FormAccessible::get_accRole(VARIANT Child, VARIANT* Role)
 {
-    const TControl* Object = nullptr;
-    const HRESULT Found = Resolve(Child, Object);
-    return FAILED(Found) ? Found : AnswerNumber(RoleCode(Object), Role);
+    return WithElement(Child, [&](const TControl* Object) { return AnswerNumber(RoleCode(Object), Role); });
 }
 
 HRESULT FormAccessible::get_accState(VARIANT Child, VARIANT* State)
 {
-    const TControl* Object = nullptr;
-    const HRESULT Found = Resolve(Child, Object);
-    return FAILED(Found) ? Found : AnswerNumber(StateBits(Object), State);
+    return WithElement(Child, [&](const TControl* Object) { return AnswerNumber(StateBits(Object), State); });
 }
 
 HRESULT FormAccessible::get_accHelp(VARIANT Child, BSTR* Help)
 {
-    const TControl* Object = nullptr;
-    const HRESULT Found = Resolve(Child, Object);
-    return FAILED(Found) ? Found : Answer({}, Help);
+    return WithElement(Child, [&](const TControl*) { return Answer({}, Help); });
 }
 
 HRESULT FormAccessible::get_accHelpTopic(BSTR* File, VARIANT, LONG* Topic)
@@ -190,9 +180,7 @@ HRESULT FormAccessible::get_accHelpTopic(BSTR* File, VARIANT, LONG* Topic)
 
 HRESULT FormAccessible::get_accKeyboardShortcut(VARIANT Child, BSTR* Shortcut)
 {
-    const TControl* Object = nullptr;
-    const HRESULT Found = Resolve(Child, Object);
-    return FAILED(Found) ? Found : Answer(ShortcutOf(Object), Shortcut);
+    return WithElement(Child, [&](const TControl* Object) { return Answer(ShortcutOf(Object), Shortcut); });
 }
 
 HRESULT FormAccessible::get_accFocus(VARIANT* Focused)
@@ -212,39 +200,38 @@ HRESULT FormAccessible::get_accSelection(VARIANT* Selected)
 
 HRESULT FormAccessible::get_accDefaultAction(VARIANT Child, BSTR* Action)
 {
-    const TControl* Object = nullptr;
-    const HRESULT Found = Resolve(Child, Object);
-    return FAILED(Found) ? Found : Answer(DefaultActionOf(Object), Action);
+    return WithElement(Child,
+                       [&](const TControl* Object) { return Answer(DefaultActionOf(Object), Action); });
 }
 
 // Only the focus can be taken; there is nothing to select.
 HRESULT FormAccessible::accSelect(LONG Flags, VARIANT Child)
 {
-    const TControl* Object = nullptr;
-    if (const HRESULT Found = Resolve(Child, Object); FAILED(Found)) return Found;
-    if (Flags != SELFLAG_TAKEFOCUS) return E_INVALIDARG;
-    return QueueFocus(FOwner, Object) ? S_OK : S_FALSE;
+    return WithElement(Child, [&](const TControl* Object) {
+        if (Flags != SELFLAG_TAKEFOCUS) return E_INVALIDARG;
+        return QueueFocus(FOwner, Object) ? S_OK : S_FALSE;
+    });
 }
 
 HRESULT FormAccessible::accLocation(LONG* Left, LONG* Top, LONG* Width, LONG* Height, VARIANT Child)
 {
-    const TControl* Object = nullptr;
-    if (const HRESULT Found = Resolve(Child, Object); FAILED(Found)) return Found;
-    if (!Left || !Top || !Width || !Height) return E_INVALIDARG;
-    const TRect Box = a11y::ExtentsOf(Object);
-    *Left = Box.Left;
-    *Top = Box.Top;
-    *Width = Box.Width();
-    *Height = Box.Height();
-    return S_OK;
+    return WithElement(Child, [&](const TControl* Object) {
+        if (!Left || !Top || !Width || !Height) return E_INVALIDARG;
+        const TRect Box = a11y::ExtentsOf(Object);
+        *Left = Box.Left;
+        *Top = Box.Top;
+        *Width = Box.Width();
+        *Height = Box.Height();
+        return S_OK;
+    });
 }
 
 HRESULT FormAccessible::accNavigate(LONG Direction, VARIANT Start, VARIANT* End)
 {
-    const TControl* From = nullptr;
-    if (const HRESULT Found = Resolve(Start, From); FAILED(Found)) return Found;
-    const TControl* To = Navigate(*Form(), From, Direction);
-    return To ? AnswerNumber(ChildIdOf(To), End) : AnswerNone(End);
+    return WithElement(Start, [&](const TControl* From) {
+        const TControl* To = Navigate(*Form(), From, Direction);
+        return To ? AnswerNumber(ChildIdOf(To), End) : AnswerNone(End);
+    });
 }
 
 HRESULT FormAccessible::accHitTest(LONG Left, LONG Top, VARIANT* Child)
@@ -257,10 +244,10 @@ HRESULT FormAccessible::accHitTest(LONG Left, LONG Top, VARIANT* Child)
 
 HRESULT FormAccessible::accDoDefaultAction(VARIANT Child)
 {
-    const TControl* Object = nullptr;
-    if (const HRESULT Found = Resolve(Child, Object); FAILED(Found)) return Found;
-    if (DefaultActionOf(Object).empty()) return DISP_E_MEMBERNOTFOUND;
-    return QueueDefaultAction(FOwner, Object) ? S_OK : E_FAIL;
+    return WithElement(Child, [&](const TControl* Object) {
+        if (DefaultActionOf(Object).empty()) return DISP_E_MEMBERNOTFOUND;
+        return QueueDefaultAction(FOwner, Object) ? S_OK : E_FAIL;
+    });
 }
 
 // Names come from the program; clients cannot give one.
@@ -271,12 +258,12 @@ HRESULT FormAccessible::put_accName(VARIANT, BSTR)
 
 HRESULT FormAccessible::put_accValue(VARIANT Child, BSTR Value)
 {
-    const TControl* Object = nullptr;
-    if (const HRESULT Found = Resolve(Child, Object); FAILED(Found)) return Found;
-    TEdit* Box = a11y::TextBoxOf(Object);
-    if (!Box) return DISP_E_MEMBERNOTFOUND;
-    const std::wstring Wide = Value ? std::wstring(Value, SysStringLen(Value)) : std::wstring();
-    return QueueValue(FOwner, *Box, Utf8Of(Wide)) ? S_OK : E_FAIL;
+    return WithElement(Child, [&](const TControl* Object) {
+        TEdit* Box = a11y::TextBoxOf(Object);
+        if (!Box) return DISP_E_MEMBERNOTFOUND;
+        const std::wstring Wide = Value ? std::wstring(Value, SysStringLen(Value)) : std::wstring();
+        return QueueValue(FOwner, *Box, Utf8Of(Wide)) ? S_OK : E_FAIL;
+    });
 }
 
 } // namespace vcl::msaa

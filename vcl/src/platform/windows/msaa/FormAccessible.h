@@ -60,8 +60,9 @@ public:
 
 private:
     const TForm* Form() const;
-    // The element Child names (the form for CHILDID_SELF); the error to answer otherwise.
-    HRESULT Resolve(const VARIANT& Child, const TControl*& Object) const;
+    // Then's answer for the element Child names (the form for CHILDID_SELF), or the error
+    // when it names none.
+    template <class Reply> HRESULT WithElement(const VARIANT& Child, Reply Then) const;
 
     const Bridge& FOwner;
     HWND FWindow;
