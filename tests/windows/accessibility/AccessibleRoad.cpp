@@ -162,6 +162,31 @@ void CheckInside(const Element& Target, HWND Window)
           "\"" + Narrow(Target.Name()) + "\" is located inside its window on the screen");
 }
 
+// The system caret, which magnifiers follow, stands in the box with the focus (in the dialog's
+// window, or in the box's own).
+void CheckCaret(HWND Window, const Element& Box)
+{
+    GUITHREADINFO Thread{};
+    Thread.cbSize = sizeof Thread;
+    const bool Read = GetGUIThreadInfo(GetWindowThreadProcessId(Window, nullptr), &Thread);
+    POINT Caret{Thread.rcCaret.left, Thread.rcCaret.top};
+    if (Read && Thread.hwndCaret) ClientToScreen(Thread.hwndCaret, &Caret);
+    const RECT Inside = Box.Location();
+    Check(Read && (Thread.hwndCaret == Window || IsChild(Window, Thread.hwndCaret)) &&
+              PtInRect(&Inside, Caret),
+          "the system caret is in the edit box");
+}
+
+// accSelect moves the focus, as the focus event then tells.
+void TakeFocus(const Element& Target, LONG Role, const std::wstring& Name)
+{
+    const std::size_t Since = Events.size();
+    Check(Target.Select(SELFLAG_TAKEFOCUS) == S_OK,
+          "\"" + Narrow(Name) + "\" takes the focus from accSelect");
+    Check(AwaitEvent(Since, EVENT_OBJECT_FOCUS, Naming(Role, Name)),
+          "the focus event then names \"" + Narrow(Name) + "\"");
+}
+
 void TheMainWindow(HWND& Main)
 {
     Main = AwaitWindow(L"MainForm");
@@ -193,12 +218,19 @@ void TheDialog(std::size_t Since, HWND& Dialog, std::size_t& BeforeOk)
     const Element Client = ReadClient(Dialog);
     const Element Box = Find(Client, ROLE_SYSTEM_TEXT, L"Option");
     const Element Ok = Find(Client, ROLE_SYSTEM_PUSHBUTTON, L"OK");
-    Find(Client, ROLE_SYSTEM_PUSHBUTTON, L"Cancel");
-    if (!Box.Valid() || !Ok.Valid()) return;
+    const Element Cancel = Find(Client, ROLE_SYSTEM_PUSHBUTTON, L"Cancel");
+    if (!Box.Valid() || !Ok.Valid() || !Cancel.Valid()) return;
     Check(Box.Value() == L"50", "the edit box holds 50 (" + Narrow(Box.Value()) + ")");
     Check(Box.State() & STATE_SYSTEM_FOCUSED, "the edit box has the focus");
     Check(Ok.State() & STATE_SYSTEM_DEFAULT, "OK is the default button");
     CheckInside(Box, Dialog);
+    CheckCaret(Dialog, Box);
+    const Element Next = Box.Navigate(NAVDIR_NEXT);
+    Check(Next.Valid() && Next.Name() == L"OK", "next after the edit box is OK");
+    const Element Below = Box.Navigate(NAVDIR_DOWN);
+    Check(Below.Valid() && Below.Name() == L"OK", "below the edit box is OK");
+    TakeFocus(Cancel, ROLE_SYSTEM_PUSHBUTTON, L"Cancel");
+    TakeFocus(Box, ROLE_SYSTEM_TEXT, L"Option");
 
     // A value from a client is held to what the user may type: the classic box's 32,767
     // characters.

@@ -169,6 +169,19 @@ Element Element::Focus() const
     return Named(Answer);
 }
 
+Element Element::Navigate(LONG Direction) const
+{
+    VARIANT Answer;
+    VariantInit(&Answer);
+    if (!FObject || FObject->accNavigate(Direction, Self(), &Answer) != S_OK) return {};
+    return Named(Answer);
+}
+
+HRESULT Element::Select(LONG Flags) const
+{
+    return FObject ? FObject->accSelect(Flags, Self()) : E_POINTER;
+}
+
 HRESULT Element::DoDefaultAction() const
 {
     return FObject ? FObject->accDoDefaultAction(Self()) : E_POINTER;

@@ -40,6 +40,9 @@ public:
     // The element at a screen point, the one with the focus: none when the answer is empty.
     Element HitTest(int X, int Y) const;
     Element Focus() const;
+    // Where NAVDIR_ Direction leads from the element; none where nothing is there.
+    Element Navigate(LONG Direction) const;
+    HRESULT Select(LONG Flags) const;
     HRESULT DoDefaultAction() const;
     HRESULT SetValue(const std::wstring& Value) const;
 
