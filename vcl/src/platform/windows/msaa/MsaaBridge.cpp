@@ -26,8 +26,8 @@ void NotifyOnce(DWORD Event, HWND Window, LONG Child, const TControl* Source, Br
     if (Already.insert({Event, Source}).second) Notify(Event, Window, OBJID_CLIENT, Child);
 }
 
-// Whether a client may hear the events the program raises; the system answers for every
-// event at once on its older versions, and for each on newer ones.
+// Whether a client may hear the events the program raises. The system may say so while
+// nobody listens (Wine always does), never the other way round.
 bool Listened()
 {
     return IsWinEventHookInstalled(EVENT_OBJECT_FOCUS) || IsWinEventHookInstalled(EVENT_SYSTEM_FOREGROUND);
