@@ -69,7 +69,7 @@ const TControl* Find(const TControl* Within, Role R, const std::string& Name)
 
 std::string Describe(const std::vector<Change>& Changes)
 {
-    constexpr const char* Kinds[] = {"create", "destroy",     "activate",    "deactivate", "state",
+    constexpr const char* Kinds[] = {"create", "destroy",     "activate",    "deactivate", "state",    "name",
                                      "focus",  "text-delete", "text-insert", "caret",      "selection"};
     std::ostringstream Out;
     for (const Change& C : Changes) {
@@ -179,6 +179,30 @@ TEST(AccessibleTreeTest, TheRoadByAccessibleActionsAlone)
     };
     ASSERT_EQ(Seen.size(), Expected.size());
     for (std::size_t I = 0; I < Seen.size(); ++I) EXPECT_EQ(Seen[I], Expected[I]) << "step " << I / 2;
+}
+
+// A caption the program changes is a change of the name of whatever it names: the form's own,
+// and the label's with the edit box the label names.
+TEST(AccessibleTreeTest, RenamesAreToldForWhatTheCaptionNames)
+{
+    test::UserSession Session;
+    ChangeTracker Tracker;
+    std::string Seen;
+    Session.Do({"Alt+R"})
+        .Then([&] {
+            Tracker.Changes();
+            TForm* Dialog = test::UserSession::ActiveForm();
+            Dialog->Caption = "Choice";
+            static_cast<TLabel*>(test::UserSession::Control(Dialog, "OptionLabel"))->Caption = "Number";
+        })
+        .Then([&] {
+            for (const Change& C : Tracker.Changes())
+                if (C.Type == Change::Kind::NameChanged)
+                    Seen += std::string(RoleName(RoleOf(C.Source))) + " '" + C.Text + "'\n";
+        })
+        .Do({"Esc", "Enter", "close main"});
+    Session.Run();
+    EXPECT_EQ(Seen, "dialog 'Choice'\nlabel 'Number'\ntext 'Number'\n");
 }
 
 } // namespace

@@ -16,6 +16,7 @@ template <class TSnapshot> void Collect(const TControl* Object, TSnapshot& Into)
 {
     Into.Objects.push_back(Object);
     Into.States[Object] = StatesOf(Object);
+    Into.Names[Object] = NameOf(Object);
     if (const TEdit* Box = TextBoxOf(Object)) Into.Texts[Object] = TextOf(*Box);
     for (const TControl* Child : ChildrenOf(Object)) Collect(Child, Into);
 }
@@ -77,6 +78,7 @@ std::vector<Change> ChangeTracker::Changes()
     for (const TControl* Window : Now.Windows)
         if (!Contains(FLast.Windows, Window)) Out.push_back({Change::Kind::WindowCreated, Window});
     CompareStates(Now, Out);
+    CompareNames(Now, Out);
     CompareFocus(Now, Out);
     for (const TControl* Window : FLast.Windows)
         if (!Contains(Now.Windows, Window)) Out.push_back({Change::Kind::WindowDestroyed, Window});
@@ -97,6 +99,16 @@ void ChangeTracker::CompareStates(const Snapshot& Now, std::vector<Change>& Out)
             if (S == State::Focused || S == State::Active || Before->second.Has(S) == States.Has(S)) continue;
             Out.push_back({Change::Kind::StateChanged, Object, S, States.Has(S)});
         }
+    }
+}
+
+void ChangeTracker::CompareNames(const Snapshot& Now, std::vector<Change>& Out) const
+{
+    for (const TControl* Object : Now.Objects) {
+        const std::string& Name = Now.Names.at(Object);
+        const auto Before = FLast.Names.find(Object);
+        if (Before != FLast.Names.end() && Before->second != Name)
+            Out.push_back({Change::Kind::NameChanged, Object, State::Count, false, 0, 0, Name});
     }
 }
 

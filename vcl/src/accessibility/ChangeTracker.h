@@ -22,6 +22,7 @@ struct Change
         WindowActivated,
         WindowDeactivated,
         StateChanged, // Changed turned On or off
+        NameChanged,  // Source's name is now Text
         FocusGained,  // the keyboard focus is now on Source
         TextRemoved,  // Length characters at Offset: Text
         TextInserted,
@@ -30,7 +31,8 @@ struct Change
     };
 
     Kind Type;
-    // Only an identity for a window destroyed: never to be dereferenced.
+    // Only an identity for a window destroyed or deactivated (it may be gone): never to be
+    // dereferenced.
     const TControl* Source;
     State Changed = State::Count;
     bool On = false;
@@ -43,7 +45,8 @@ class ChangeTracker
 {
 public:
     // The changes since the last call, in the order a screen reader expects them: new
-    // windows, the focus leaving, the active window, the focus arriving, gone windows, text.
+    // windows, states and names, the focus leaving, the active window, the focus arriving,
+    // gone windows, text.
     std::vector<Change> Changes();
 
 private:
@@ -55,10 +58,12 @@ private:
         // Every object in tree order, in which the changes of states and text are told.
         std::vector<const TControl*> Objects;
         std::map<const TControl*, StateSet> States;
+        std::map<const TControl*, std::string> Names;
         std::map<const TControl*, TextState> Texts;
     };
     static Snapshot Take();
     void CompareStates(const Snapshot& Now, std::vector<Change>& Out) const;
+    void CompareNames(const Snapshot& Now, std::vector<Change>& Out) const;
     void CompareFocus(const Snapshot& Now, std::vector<Change>& Out) const;
     void CompareTexts(const Snapshot& Now, std::vector<Change>& Out) const;
 

@@ -7,6 +7,7 @@
 #include "vcl/System.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 namespace {
@@ -68,6 +69,8 @@ Win32Display::~Win32Display()
 {
     for (const auto& [Id, S] : FSurfaces) DestroyWindow(S.Window);
     DestroyWindow(FOwner);
+    for (const auto& [Image, Icon] : FIcons)
+        if (Icon) DestroyIcon(Icon);
 }
 
 SurfaceId Win32Display::IdOf(HWND Window) const
@@ -99,6 +102,7 @@ SurfaceId Win32Display::CreateSurface(const SurfaceSpec& Look)
         throw Exception("a window cannot be made");
     }
     FSurfaces[Id].Window = Window;
+    ShowIcon(Window, Look.Icon);
     return Id;
 }
 
@@ -239,6 +243,9 @@ std::optional<Event> Win32Display::NextEvent(std::optional<std::chrono::millisec
             .ReadPending = [this] { PumpMessages(); },
             .WaitUntil =
                 [this](std::optional<PumpClock::time_point> Wake) {
+                    // A client's call served by the messages just read has queued work
+                    // for the loop, as a watched descriptor's would.
+                    if (std::exchange(FWoken, false)) return WaitOutcome{.WatchesServed = true};
                     DWORD Wait = INFINITE;
                     if (Wake) {
                         const auto Left = std::chrono::ceil<std::chrono::milliseconds>(*Wake - Now());

@@ -12,6 +12,7 @@
 #include "platform/windows/Win32Api.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace vcl {
@@ -43,6 +44,7 @@ public:
     void Beep() override;
 
     void SetTextInputCaret(SurfaceId Surface, const TRect& Caret) override;
+    void EndTextInput(SurfaceId Surface) override;
     void SetInputMethodWanted(SurfaceId Surface, bool On) override;
     void SetInputMethodName(SurfaceId Surface, const std::string& Name) override;
 
@@ -51,6 +53,14 @@ public:
 
     // The window procedure's part: what a message to one of the surfaces' windows means.
     LRESULT Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+    // What answers WM_GETOBJECT for a surface's window (0: the system's own answer).
+    using ObjectServer = std::function<LRESULT(HWND Window, WPARAM WParam, LPARAM LParam)>;
+    void ServeObjects(ObjectServer Server) { FObjectServer = std::move(Server); }
+    // NextEvent returns, without an event, once the messages it is dispatching are done, so
+    // that the loop runs what they queued (a client's call through COM).
+    void Wake() { FWoken = true; }
+    HWND WindowOf(SurfaceId Id) const;
 
 private:
     struct Surface
@@ -63,7 +73,6 @@ private:
     };
 
     SurfaceId IdOf(HWND Window) const;
-    HWND WindowOf(SurfaceId Id) const;
     void Push(Event E);
     void PumpMessages();
     void ApplyModality();
@@ -75,6 +84,9 @@ private:
     Event KeyEvent(SurfaceId Id, HWND Window, WPARAM Key);
     Event MouseEvent(SurfaceId Id, Event::Kind Type, int Button, int Clicks, WPARAM WParam, LPARAM LParam);
     LRESULT HandleInputMethod(SurfaceId Id, HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+    void PlaceSystemCaret(HWND Window, const TRect& Caret);
+    HICON IconOf(const IconImage& Image);
+    void ShowIcon(HWND Window, const IconImage* Image);
 
     HINSTANCE FInstance = nullptr;
     HWND FOwner = nullptr; // the application's window
@@ -86,7 +98,11 @@ private:
     bool FInputMethodWanted = false;
     BOOL FUserOpen = FALSE;
     std::string FWantedName;
-    HKL FUserLayout = nullptr; // the layout the user had before a named input method came
+    HKL FUserLayout = nullptr;   // the layout the user had before a named input method came
+    HWND FCaretWindow = nullptr; // where the system caret is
+    std::map<const IconImage*, HICON> FIcons;
+    ObjectServer FObjectServer;
+    bool FWoken = false;
 };
 
 } // namespace vcl

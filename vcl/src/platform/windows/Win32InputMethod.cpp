@@ -54,6 +54,7 @@ LRESULT Win32Display::HandleInputMethod(SurfaceId Id, HWND Window, UINT Message,
 void Win32Display::SetTextInputCaret(SurfaceId Id, const TRect& Caret)
 {
     const HWND Window = WindowOf(Id);
+    if (Window) PlaceSystemCaret(Window, Caret);
     const HIMC Context = Window ? ImmGetContext(Window) : nullptr;
     if (!Context) return;
     COMPOSITIONFORM Form{};

@@ -161,6 +161,9 @@ LRESULT Win32Display::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LP
             Push({.Type = Event::Kind::Close, .Surface = Id});
         }
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT Object = FObjectServer ? FObjectServer(Window, WParam, LParam) : 0) return Object;
+        return DefWindowProcW(Window, Message, WParam, LParam);
     case WM_IME_SETCONTEXT:
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_COMPOSITION:

@@ -1,10 +1,12 @@
 // The program's start on Windows. The system's start-up code calls the application's own
-// WinMain; the layer's screen and application object on the Win32 display are made before
-// it, as the program's globals are, and go when it has returned and the process ends.
+// WinMain; the layer's screen and application object on the Win32 display, and the bridge
+// that publishes the accessible model, are made before it, as the program's globals are, and
+// go when it has returned and the process ends (the bridge first).
 #include "forms/Program.h"
 #include "platform/windows/Win32Api.h"
 #include "platform/windows/Win32Display.h"
 #include "platform/windows/Win32Text.h"
+#include "platform/windows/msaa/MsaaBridge.h"
 #include "vcl/System.h"
 
 #include <cstdlib>
@@ -22,5 +24,6 @@ std::unique_ptr<vcl::Display> OpenDisplayOrExit()
 }
 
 const vcl::ProgramScope Program(OpenDisplayOrExit());
+vcl::msaa::Bridge Accessibility;
 
 } // namespace

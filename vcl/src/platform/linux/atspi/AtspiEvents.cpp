@@ -86,6 +86,8 @@ void Emit(sd_bus* Bus, Bridge& Owner, const a11y::Change& C)
         return SendWindow(Bus, Owner, C, "Deactivate");
     case Kind::StateChanged:
         return SendPlain(Bus, Path, {Object, "StateChanged", NameOf(C.Changed), C.On ? 1 : 0});
+    case Kind::NameChanged:
+        return SendText(Bus, Path, {Object, "PropertyChange", "accessible-name"}, C.Text);
     case Kind::FocusGained:
         return SendPlain(Bus, Path, {"org.a11y.atspi.Event.Focus", "Focus", ""});
     case Kind::TextRemoved:
