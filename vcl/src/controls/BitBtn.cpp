@@ -1,6 +1,7 @@
 #include "classes/PropertyTable.h"
 #include "graphics/Canvas.h"
 #include "graphics/StockImages.h"
+#include "platform/Translations.h"
 #include "vcl/Buttons.h"
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
@@ -19,7 +20,7 @@ void TBitBtn::SetKind(TBitBtnKind Value)
     case bkCustom:
         return;
     case bkCancel:
-        Caption = "Cancel";
+        Caption = vcl::Translated("Cancel");
         ModalResult = mrCancel;
         Cancel = true;
         FGlyph.Assign(vcl::CancelGlyph());

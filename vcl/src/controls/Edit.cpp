@@ -10,6 +10,7 @@
 #include "platform/Display.h"
 #include "platform/DisplayClipboard.h"
 #include "platform/DisplayTextInput.h"
+#include "platform/Translations.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -436,7 +437,7 @@ void TEdit::DescribeAccessible(vcl::a11y::Description& Into) const
     Into.States.Set(State::Editable);
     Into.States.Set(State::SingleLine);
     Into.States.Set(State::SelectableText);
-    Into.Actions.push_back({"activate", "Presses Enter in the box", false, PressEnter});
+    Into.Actions.push_back({"activate", vcl::Translated("Presses Enter in the box"), false, PressEnter});
 }
 
 const vcl::PropertyTable& TEdit::ClassProperties()

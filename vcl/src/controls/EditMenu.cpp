@@ -2,6 +2,7 @@
 
 #include "forms/FormWindow.h"
 #include "platform/DisplayClipboard.h"
+#include "platform/Translations.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -41,18 +42,18 @@ EditMenuItems EditMenuFor(const TEdit& Edit)
     const bool Selected = Edit.SelLength() > 0;
     const bool AllSelected = Edit.SelLength() == static_cast<int>(Edit.GetText().size());
     EditMenuItems Menu;
-    auto Add = [&Menu](std::string Caption, bool Enabled, std::optional<EditCommand> Command) {
-        Menu.Items.push_back({std::move(Caption), Enabled});
+    auto Add = [&Menu](const char* Caption, bool Enabled, std::optional<EditCommand> Command) {
+        Menu.Items.push_back({Caption, Enabled});
         Menu.Commands.push_back(Command);
     };
-    Add("&Undo", Edit.CanUndo(), EditCommand::Undo);
+    Add(Translated("&Undo"), Edit.CanUndo(), EditCommand::Undo);
     Add("-", false, std::nullopt);
-    Add("Cu&t", Selected, EditCommand::Cut);
-    Add("&Copy", Selected, EditCommand::Copy);
-    Add("&Paste", ClipboardHoldsText(), EditCommand::Paste);
-    Add("&Delete", Selected, EditCommand::Delete);
+    Add(Translated("Cu&t"), Selected, EditCommand::Cut);
+    Add(Translated("&Copy"), Selected, EditCommand::Copy);
+    Add(Translated("&Paste"), ClipboardHoldsText(), EditCommand::Paste);
+    Add(Translated("&Delete"), Selected, EditCommand::Delete);
     Add("-", false, std::nullopt);
-    Add("Select &All", !AllSelected, EditCommand::SelectAll);
+    Add(Translated("Select &All"), !AllSelected, EditCommand::SelectAll);
     return Menu;
 }
 

@@ -6,6 +6,7 @@
 #include "graphics/FontEngine.h"
 #include "graphics/StockImages.h"
 #include "graphics/TextLayout.h"
+#include "platform/Translations.h"
 #include "vcl/Dialogs.h"
 #include "vcl/StdCtrls.h"
 
@@ -122,7 +123,7 @@ private:
         ClientWidth = std::min(ClientWidth, Screen->Width() - Scaled(FrameFor(bsDialog).Horizontal()));
         auto* Button = new TButton(FBox.get());
         Button->SetParent(FBox.get());
-        Button->Caption = "OK";
+        Button->Caption = Translated("OK");
         Button->Default = true;
         Button->Cancel = true;
         Button->ModalResult = mrOk;

@@ -1,5 +1,7 @@
 #include "vcl/System.h"
 
+#include "system/TranslatedWith.h"
+
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -110,7 +112,7 @@ std::string ShownText(std::string_view Text)
 int StrToInt(const AnsiString& S)
 {
     if (const std::optional<int> Value = vcl::ParseSignedDecimal(vcl::TrimBlanks(S))) return *Value;
-    throw EConvertError("'" + vcl::ShownText(S) + "' is not a valid integer value");
+    throw EConvertError(vcl::TranslatedWith("'%s' is not a valid integer value", vcl::ShownText(S)));
 }
 
 AnsiString IntToStr(int Value)

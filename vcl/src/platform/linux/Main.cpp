@@ -1,6 +1,7 @@
 // The process's entry point: the program runs on the display the chooser finds, or says in
 // one line why it cannot. Command-line arguments have no part in it.
 #include "forms/Program.h"
+#include "platform/Translations.h"
 #include "platform/linux/AccessibilityLoader.h"
 #include "platform/linux/DisplayChooser.h"
 #include "vcl/System.h"
@@ -21,6 +22,7 @@ int main()
     // fault on first touch, which adds up to more than painting the window.
     mallopt(M_MMAP_THRESHOLD, MallocKeepsBelow);
     mallopt(M_TRIM_THRESHOLD, 2 * MallocKeepsBelow);
+    vcl::UseUserLanguage();
     std::unique_ptr<vcl::Display> Connection;
     try {
         Connection = vcl::OpenDisplay();
