@@ -37,4 +37,22 @@ TEST(MnemonicTest, StripsMarkersAndFindsTheMarkedCharacter)
     }
 }
 
+// A key chooses a translated item by the character it types, in either case, whatever the
+// script: the marked letter of every language's menu.
+TEST(MnemonicTest, TheMarkedCharacterInLowerCaseIsWhatAKeyMustType)
+{
+    const struct
+    {
+        std::string Caption;
+        char32_t Character;
+    } Cases[] = {
+        {"&Undo", U'u'},     {"Select &All", U'a'}, {"&7 days", U'7'},     {"元に戻す(&U)", U'u'},
+        {"Вы&резать", U'р'}, {"&Отмена", U'о'},     {"&Ёж", U'ё'},         {"&Édition", U'é'},
+        {"&Σύνολο", U'σ'},   {"&Ā", U'ā'},          {"تحديد &الكل", U'ا'}, {"Save && Exit", 0},
+        {"Plain", 0},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(vcl::MnemonicCharacter(Case.Caption), Case.Character) << Case.Caption;
+}
+
 } // namespace

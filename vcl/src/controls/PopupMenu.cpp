@@ -3,10 +3,10 @@
 #include "forms/Scaling.h"
 #include "graphics/Canvas.h"
 #include "graphics/Mnemonic.h"
+#include "system/Utf8.h"
 #include "vcl/Forms.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace vcl {
 namespace {
@@ -25,12 +25,13 @@ int Scaled(int Pixels)
     return ScaleRounded(Pixels, Application->Display().PixelsPerInch(), 96);
 }
 
-unsigned MnemonicKey(const MenuItem& Item)
+// The character a key chose, in lower case: the one it typed, else the letter or digit of its
+// virtual key.
+char32_t KeyCharacter(unsigned Key, const std::string& Typed)
 {
-    const ShownCaption Shown = StripMnemonic(Item.Caption);
-    if (!Shown.Mnemonic) return 0;
-    const auto Letter = static_cast<unsigned char>(Shown.Text[*Shown.Mnemonic]);
-    return std::isalnum(Letter) ? static_cast<unsigned>(std::toupper(Letter)) : 0;
+    if (!Typed.empty()) return FoldCase(DecodeAt(Typed, 0));
+    const bool LetterOrDigit = (Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9');
+    return LetterOrDigit ? FoldCase(Key) : 0;
 }
 
 } // namespace
@@ -111,7 +112,7 @@ void PopupMenu::DispatchEvent(const Event& E)
     using Kind = Event::Kind;
     switch (E.Type) {
     case Kind::Key:
-        return OnKey(E.Key);
+        return OnKey(E.Key, E.Text);
     case Kind::MouseDown:
     case Kind::MouseMove:
     case Kind::MouseUp:
@@ -126,7 +127,7 @@ void PopupMenu::DispatchEvent(const Event& E)
     }
 }
 
-void PopupMenu::OnKey(unsigned Key)
+void PopupMenu::OnKey(unsigned Key, const std::string& Typed)
 {
     switch (Key) {
     case VK_ESCAPE:
@@ -140,8 +141,14 @@ void PopupMenu::OnKey(unsigned Key)
     default:
         break;
     }
-    for (std::size_t I = 0; I < FItems.size(); ++I)
-        if (CanAct(I) && MnemonicKey(FItems[I]) == Key) return End(I);
+    // A translated menu may mark letters of another script, which the key types; a key that
+    // types something else (an input method's kana) still finds a Latin mnemonic by its
+    // virtual key, as "(&U)" after a Japanese item expects.
+    for (const char32_t Wanted : {KeyCharacter(Key, Typed), KeyCharacter(Key, {})}) {
+        if (!Wanted) continue;
+        for (std::size_t I = 0; I < FItems.size(); ++I)
+            if (CanAct(I) && MnemonicCharacter(FItems[I].Caption) == Wanted) return End(I);
+    }
 }
 
 void PopupMenu::OnPointer(const Event& E)

@@ -61,7 +61,7 @@ private:
     void Layout();
     // Off the screen, the input released; also when the loop is left by an exception.
     void TakeDown();
-    void OnKey(unsigned Key);
+    void OnKey(unsigned Key, const std::string& Typed);
     void OnPointer(const Event& E);
     bool CanAct(std::size_t Index) const;
     std::optional<std::size_t> ItemAt(TPoint P) const;

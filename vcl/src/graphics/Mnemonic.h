@@ -18,4 +18,12 @@ struct ShownCaption
 // and is dropped.
 ShownCaption StripMnemonic(std::string_view Caption);
 
+// The marked character in lower case, which a key typing it in either case chooses; 0 if none
+// is marked.
+char32_t MnemonicCharacter(std::string_view Caption);
+
+// The lower case of the letters of the scripts whose letters have cases and mark mnemonics
+// (Latin, Greek, Cyrillic); any other character as it is.
+char32_t FoldCase(char32_t C);
+
 } // namespace vcl

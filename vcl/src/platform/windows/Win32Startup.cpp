@@ -3,6 +3,7 @@
 // that publishes the accessible model, are made before it, as the program's globals are, and
 // go when it has returned and the process ends (the bridge first).
 #include "forms/Program.h"
+#include "platform/Translations.h"
 #include "platform/windows/Win32Api.h"
 #include "platform/windows/Win32Display.h"
 #include "platform/windows/Win32Text.h"
@@ -13,8 +14,10 @@
 
 namespace {
 
+// The user's language is taken first, so that the first window already speaks it.
 std::unique_ptr<vcl::Display> OpenDisplayOrExit()
 {
+    vcl::UseUserLanguage();
     try {
         return std::make_unique<vcl::Win32Display>();
     } catch (const Exception& E) {
