@@ -1,5 +1,7 @@
 // Every button's glyph and caption, as painted, lie inside its focus rectangle with room to
-// spare: in both windows and in the boxes, at single and at double density.
+// spare: in both windows and in the boxes, at single and at double density, in English and in
+// every language of the layer (Cancel's caption and the boxes' OK are the layer's words).
+#include "InLanguage.h"
 #include "MainUnit.h"
 #include "UserSession.h"
 #include "forms/FormWindow.h"
@@ -57,7 +59,10 @@ TButton* NthButton(const TForm* Form, int N)
 class ButtonChecker
 {
 public:
-    ButtonChecker(test::UserSession& Session, int Ppi) : FSession(Session), FPpi(Ppi) {}
+    ButtonChecker(test::UserSession& Session, int Ppi, int VerticalSpareAt96)
+        : FSession(Session), FPpi(Ppi), FVerticalSpare(VerticalSpareAt96)
+    {
+    }
 
     // Focuses each of the active window's Count buttons in turn and measures what it paints,
     // then what its caption paints alone: the glyphs are as tall as the focus rectangle allows.
@@ -84,11 +89,12 @@ private:
     void Measure(const TButton* Button)
     {
         const int Inset = FocusInset + 1 + SpareAt96 * FPpi / 96;
+        const int VerticalInset = FocusInset + 1 + FVerticalSpare * FPpi / 96;
         FResults.push_back({test::UserSession::ActiveForm()->Caption() + "/" + Button->Caption() + " at " +
                                 std::to_string(FPpi),
                             InkOf(Button),
                             {},
-                            Button->ClientRect().Inflate(-Inset, -Inset)});
+                            Button->ClientRect().Inflate(-Inset, -VerticalInset)});
     }
 
     static void DropGlyph(TButton* Button)
@@ -99,14 +105,15 @@ private:
 
     test::UserSession& FSession;
     int FPpi;
+    int FVerticalSpare;
     std::vector<Checked> FResults;
 };
 
-std::vector<Checked> CheckEveryWindow(int Ppi)
+std::vector<Checked> CheckEveryWindow(int Ppi, int VerticalSpareAt96)
 {
     test::UserSession Session;
     Session.Display().SetPixelsPerInch(Ppi);
-    ButtonChecker Checker(Session, Ppi);
+    ButtonChecker Checker(Session, Ppi, VerticalSpareAt96);
     Checker.CheckButtons(1);
     Session.Do({"Alt+R"});
     Checker.CheckButtons(2);
@@ -119,10 +126,10 @@ std::vector<Checked> CheckEveryWindow(int Ppi)
     return Checker.Results();
 }
 
-TEST(CaptionFit, EveryButtonsContentLiesInsideItsFocusRectangleWithRoomToSpare)
+void ExpectEveryButtonFits(int VerticalSpareAt96)
 {
     for (int Ppi : {96, 192}) {
-        const std::vector<Checked> Results = CheckEveryWindow(Ppi);
+        const std::vector<Checked> Results = CheckEveryWindow(Ppi, VerticalSpareAt96);
         EXPECT_EQ(Results.size(), 5u) << "Run Option, OK and Cancel, the message's OK, the error's OK";
         for (const Checked& Button : Results) {
             EXPECT_LT(Button.Ink.Left, Button.Ink.Right) << Button.Where << ": nothing painted";
@@ -134,6 +141,23 @@ TEST(CaptionFit, EveryButtonsContentLiesInsideItsFocusRectangleWithRoomToSpare)
             EXPECT_GE(Button.Caption.Top, Button.Allowed.Top) << Button.Where;
             EXPECT_LE(Button.Caption.Bottom, Button.Allowed.Bottom) << Button.Where;
         }
+    }
+}
+
+TEST(CaptionFit, EveryButtonsContentLiesInsideItsFocusRectangleWithRoomToSpare)
+{
+    ExpectEveryButtonFits(SpareAt96);
+}
+
+// Ideographs fill the whole em, Arabic reaches below the Latin descender, "Aceptar" has one:
+// a box's 23 pixels leave them no spare rows, so in the other languages a caption keeps the
+// spare across and stays inside the focus rectangle's dots up and down.
+TEST(CaptionFit, InEveryLanguageToo)
+{
+    for (const std::string& Language : test::TranslatedLanguages()) {
+        SCOPED_TRACE(Language);
+        test::InLanguage Speaking(Language);
+        ExpectEveryButtonFits(0);
     }
 }
 

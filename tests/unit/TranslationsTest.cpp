@@ -9,10 +9,12 @@
 #include "controls/EditMenu.h"
 #include "graphics/Canvas.h"
 #include "graphics/Mnemonic.h"
+#include "system/Utf8.h"
 #include "vcl/Buttons.h"
 #include "vcl/StdCtrls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <set>
@@ -53,6 +55,36 @@ protected:
         Edit->Text = "50";
         Cancel = new TBitBtn(Form);
         Cancel->SetParent(Form);
+        Form->Show();
+        Settle();
+    }
+
+    // Opens the edit box's menu and, once it is up, presses a key typing Typed (with its
+    // virtual key Key); false if the menu stayed open after it.
+    bool ChooseInMenu(unsigned Key, const std::string& Typed)
+    {
+        bool Pressed = false;
+        bool StayedOpen = false;
+        Display().SetUser([&] {
+            if (!Application->Popup()) return false;
+            StayedOpen = Pressed;
+            Display().PressKey(Pressed ? VK_ESCAPE : Key, 0, Pressed ? "" : Typed);
+            Pressed = true;
+            return true;
+        });
+        vcl::OpenEditMenu(*Edit, {0, 0});
+        Display().SetUser([] { return false; });
+        return Pressed && !StayedOpen;
+    }
+
+    // The key that types the mnemonic of the item with the English caption Caption.
+    bool ChooseByMnemonic(const char* Caption)
+    {
+        const char32_t Letter = vcl::MnemonicCharacter(vcl::Translated(Caption));
+        std::string Typed;
+        vcl::AppendUtf8(Typed, Letter);
+        const bool Latin = Letter < 0x80 && std::isalpha(static_cast<int>(Letter));
+        return ChooseInMenu(Latin ? static_cast<unsigned>(std::toupper(static_cast<int>(Letter))) : 0, Typed);
     }
 
     std::vector<vcl::MenuItem> MenuItems() const { return vcl::EditMenuFor(*Edit).Items; }
@@ -114,6 +146,27 @@ TEST_F(Translations, EachLanguageSpeaksItsOwnWordsWithMnemonicsOfItsOwn)
         for (std::size_t I = 0; I < Actors.size(); ++I)
             EXPECT_NE(vcl::a11y::ActionsOf(Actors[I]).at(0).Description, EnglishDescriptions[I]);
     }
+}
+
+TEST_F(Translations, TheTranslatedMnemonicsChooseTheirItems)
+{
+    for (const Language& L : Languages) {
+        SCOPED_TRACE(L.Name);
+        test::InLanguage Speaking(L.Name);
+        Edit->Text = "50";
+        Edit->SelectAll();
+        EXPECT_TRUE(ChooseByMnemonic("&Delete"));
+        EXPECT_EQ(Edit->GetText(), "");
+        Edit->Text = "50";
+        Edit->SetSelection(2, 2);
+        EXPECT_TRUE(ChooseByMnemonic("Select &All"));
+        EXPECT_EQ(Edit->SelLength(), 2);
+    }
+    // An input method's kana on the D key still finds "(&D)" by the key.
+    test::InLanguage Japanese("ja");
+    Edit->SelectAll();
+    EXPECT_TRUE(ChooseInMenu('D', "し"));
+    EXPECT_EQ(Edit->GetText(), "");
 }
 
 TEST_F(Translations, EnglishWhereTheUserNamesNoLanguageWithACatalog)

@@ -1,8 +1,23 @@
 #include "classes/PropertyTable.h"
+#include "forms/Scaling.h"
 #include "graphics/Canvas.h"
 #include "graphics/StockImages.h"
 #include "platform/Translations.h"
 #include "vcl/Buttons.h"
+#include "vcl/Forms.h"
+
+namespace {
+
+// The room the content has across the button: inside the focus rectangle (four pixels in),
+// clear of its dots by a pixel and by two more at 96 pixels per inch.
+int ContentRoom(const TControl& Button)
+{
+    constexpr int FocusInset = 4;
+    const int Clear = 1 + vcl::ScaleRounded(2, Screen->PixelsPerInch(), 96);
+    return Button.ClientRect().Inflate(-(FocusInset + Clear), 0).Width();
+}
+
+} // namespace
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 
@@ -53,12 +68,17 @@ const vcl::PropertyTable& TBitBtn::ClassProperties()
     return Table;
 }
 
+// The room the content has across the button: inside the focus rectangle (four pixels in),
+// clear of its dots by a pixel and by two more at 96 pixels per inch.
 void TBitBtn::PaintContent(TCanvas& Canvas, const TRect& Area)
 {
     constexpr int Spacing = 4;
     int GlyphWidth = FGlyph.Empty() ? 0 : FGlyph.Width() / FNumGlyphs;
     int GlyphHeight = FGlyph.Height();
     int TextWidth = Caption().empty() ? 0 : Canvas.CaptionWidth(Caption());
+    // A caption in a longer language than the layout was made for ("Abbrechen", "キャンセル"
+    // for Cancel) is never cut: the glyph gives way to it.
+    if (TextWidth > 0 && GlyphWidth + Spacing + TextWidth > ContentRoom(*this)) GlyphWidth = 0;
     int Gap = GlyphWidth > 0 && TextWidth > 0 ? Spacing : 0;
     int X = Area.Left + (Area.Width() - GlyphWidth - Gap - TextWidth) / 2;
     if (GlyphWidth > 0) {
