@@ -6,6 +6,7 @@
 
 #include "ExpectedMenu.h"
 #include "ProgramOnDisplay.h"
+#include "ShownMenu.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -16,50 +17,11 @@ namespace {
 constexpr int EditX = 150;
 constexpr int EditY = 66;
 
-// A window and where it is on the screen.
-struct Placed
-{
-    Window Handle = None;
-    XWindowAttributes Where{};
-};
-
 class ContextMenu : public e2e::ProgramOnDisplay
 {
 protected:
-    // The program's pop-up menu on the screen: a mapped override-redirect child of the root
-    // that calls itself a pop-up menu.
-    Placed ShownMenu()
-    {
-        ::Display* Dpy = X.Connection();
-        const Atom Type = XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
-        Window Root, Parent, *Children = nullptr;
-        unsigned Count = 0;
-        Placed Found;
-        if (!XQueryTree(Dpy, DefaultRootWindow(Dpy), &Root, &Parent, &Children, &Count)) return Found;
-        for (unsigned I = 0; I < Count && Found.Handle == None; ++I) {
-            XWindowAttributes A;
-            if (!XGetWindowAttributes(Dpy, Children[I], &A) || A.map_state != IsViewable ||
-                !A.override_redirect)
-                continue;
-            const std::vector<std::string> Types = X.AtomNames(Children[I], "_NET_WM_WINDOW_TYPE");
-            if (Types.size() == 1 && XInternAtom(Dpy, Types[0].c_str(), False) == Type)
-                Found = {Children[I], A};
-        }
-        if (Children) XFree(Children);
-        return Found;
-    }
-
-    Placed WaitForMenu()
-    {
-        Placed Menu;
-        X.WaitUntil([&] { return (Menu = ShownMenu()).Handle != None; });
-        return Menu;
-    }
-
-    bool WaitForNoMenu()
-    {
-        return X.WaitUntil([&] { return ShownMenu().Handle == None; });
-    }
+    e2e::Placed WaitForMenu() { return e2e::WaitForMenu(X); }
+    bool WaitForNoMenu() { return e2e::WaitForNoMenu(X); }
 
     std::pair<int, int> Pointer()
     {
@@ -101,7 +63,7 @@ TEST_P(ContextMenu, OpensAtThePointerHoldsItAndClosesOnAClickElsewhere)
     ASSERT_NE(Main, None) << App.ErrorOutput();
     Window Dialog = User.OpenDialog(Main);
     X.Click(Dialog, EditX, EditY, 3);
-    const Placed Menu = WaitForMenu();
+    const e2e::Placed Menu = WaitForMenu();
     ASSERT_NE(Menu.Handle, None) << "a right click opened no menu";
     const auto [PointerX, PointerY] = Pointer();
     EXPECT_EQ(Menu.Where.x, PointerX);
@@ -136,7 +98,7 @@ TEST_P(ContextMenuNearTheCorner, StaysOnTheScreenNearItsBottomRightCorner)
     const int ScreenHeight = DisplayHeight(Dpy, DefaultScreen(Dpy));
     MoveTo(Dialog, ScreenWidth - EditX - 20, ScreenHeight - EditY - 20);
     X.Click(Dialog, EditX, EditY, 3);
-    const Placed Menu = WaitForMenu();
+    const e2e::Placed Menu = WaitForMenu();
     ASSERT_NE(Menu.Handle, None) << "a right click opened no menu";
     const auto [PointerX, PointerY] = Pointer();
     EXPECT_EQ(Menu.Where.x + Menu.Where.width, PointerX) << "left of the pointer";

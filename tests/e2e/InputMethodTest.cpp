@@ -98,7 +98,7 @@ protected:
             std::ofstream(Home / "config" / "fcitx5" / "conf" / "xim.conf") << "UseOnTheSpot=True\n";
         } else if (Name == "uim") {
             std::ofstream(Home / ".uim") << "(define default-im-name 'anthy-utf8)\n";
-            const std::optional<std::string> Locales = e2e::JapaneseLocaleFolder();
+            const std::optional<std::string> Locales = e2e::CompiledLocaleFolder("ja_JP");
             if (!Locales) GTEST_SKIP() << "no ja_JP.UTF-8 locale can be made for uim";
             Environment.push_back("LOCPATH=" + *Locales);
             Environment.push_back("LANG=ja_JP.UTF-8");

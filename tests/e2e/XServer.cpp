@@ -191,6 +191,11 @@ Process::Process(const std::vector<std::string>& Command, const std::string& Dis
         dup2(Null, STDOUT_FILENO);
         dup2(ErrorFd, STDERR_FILENO);
         setenv("DISPLAY", DisplayName.c_str(), 1);
+        // Programs speak English, whose words the tests compare, unless a test names a
+        // language for one (LanguagesTest.cpp).
+        unsetenv("LANGUAGE");
+        unsetenv("LC_ALL");
+        setenv("LC_MESSAGES", "C.UTF-8", 1);
         for (const std::string& Variable : Environment) putenv(const_cast<char*>(Variable.c_str()));
         ExecOrDie(Command);
     }

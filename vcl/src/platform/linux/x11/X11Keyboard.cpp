@@ -3,10 +3,10 @@
 #include "platform/Display.h"
 #include "platform/linux/KeysymKeys.h"
 #include "platform/linux/x11/X11KeyPosition.h"
-#include "system/Utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <xkbcommon/xkbcommon.h>
 
 namespace vcl {
 namespace {
@@ -23,15 +23,23 @@ std::string WithoutControlCharacters(std::string Text)
     return Text;
 }
 
+// The character a keysym types, from xkbcommon's table of every keysym: the core lookup
+// without an input context knows Latin-1 only, and a pop-up menu, which has no context, must
+// read a Russian or an Arabic layout's letters as well.
+std::string CharacterOfKeysym(KeySym Sym)
+{
+    std::array<char, 8> Utf8{};
+    const int Length = xkb_keysym_to_utf8(static_cast<xkb_keysym_t>(Sym), Utf8.data(), Utf8.size());
+    return Length > 1 ? std::string(Utf8.data(), static_cast<std::size_t>(Length - 1)) : std::string();
+}
+
 // The text and keysym of a press, through the input method when there is one.
 std::string LookUpText(XKeyEvent& Press, XIC Context, KeySym& Sym)
 {
     Sym = NoSymbol;
     if (!Context) {
-        std::array<char, 32> Latin1{};
-        const int Length =
-            XLookupString(&Press, Latin1.data(), static_cast<int>(Latin1.size()), &Sym, nullptr);
-        return Latin1ToUtf8(std::string_view(Latin1.data(), static_cast<std::size_t>(std::max(Length, 0))));
+        XLookupString(&Press, nullptr, 0, &Sym, nullptr);
+        return CharacterOfKeysym(Sym);
     }
     std::string Buffer(32, '\0');
     Status Result = XLookupNone;
