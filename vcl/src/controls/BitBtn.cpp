@@ -76,9 +76,12 @@ void TBitBtn::PaintContent(TCanvas& Canvas, const TRect& Area)
     int GlyphWidth = FGlyph.Empty() ? 0 : FGlyph.Width() / FNumGlyphs;
     int GlyphHeight = FGlyph.Height();
     int TextWidth = Caption().empty() ? 0 : Canvas.CaptionWidth(Caption());
-    // A caption in a longer language than the layout was made for ("Abbrechen", "キャンセル"
-    // for Cancel) is never cut: the glyph gives way to it.
-    if (TextWidth > 0 && GlyphWidth + Spacing + TextWidth > ContentRoom(*this)) GlyphWidth = 0;
+    // The caption a kind brings is the layer's, in the user's language, which may be longer
+    // than the layout was made for ("Abbrechen", "キャンセル" for Cancel): the glyph gives way
+    // to it rather than have it cut. A layout's own caption stays as the layout sized it.
+    const bool KindsCaption = FKind != bkCustom;
+    if (KindsCaption && TextWidth > 0 && GlyphWidth + Spacing + TextWidth > ContentRoom(*this))
+        GlyphWidth = 0;
     int Gap = GlyphWidth > 0 && TextWidth > 0 ? Spacing : 0;
     int X = Area.Left + (Area.Width() - GlyphWidth - Gap - TextWidth) / 2;
     if (GlyphWidth > 0) {
