@@ -1,6 +1,6 @@
 #include "accessibility/Description.h"
 #include "classes/PropertyTable.h"
-include "graphics/Canvas.h"
+#include "graphics/Canvas.h"
 #include "platform/Translations.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -30,7 +30,8 @@ void TButton::DescribeAccessible(vcl::a11y::Description& Into) const
     Into.Role = vcl::a11y::Role::PushButton;
     Into.States.Set(vcl::a11y::State::Default, Default);
     Into.Mnemonic = Mnemonic();
-    Into.Actions.push_back({"click", vcl::Translated("Presses the button"), true, [](TControl& Button) { Button.Click(); }});
+    Into.Actions.push_back(
+        {"click", vcl::Translated("Presses the button"), true, [](TControl& Button) { Button.Click(); }});
 }
 
 void TButton::SetDown(bool Value)
