@@ -1,3 +1,4 @@
+#include "ConvertError.h"
 #include "vcl/System.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,7 @@
 
 namespace {
 
-std::string ConvertErrorMessage(const std::string& Text)
-{
-    try {
-        StrToInt(Text);
-    } catch (const EConvertError& Error) {
-        return Error.Message();
-    }
-    ADD_FAILURE() << "no EConvertError for '" << Text << "'";
-    return {};
-}
+using test::ConvertErrorMessage;
 
 std::string Repeated(const std::string& Piece, int Count)
 {

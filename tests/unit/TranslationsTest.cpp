@@ -3,6 +3,7 @@
 // caption of a Cancel button, the rejected value's error, the accessible descriptions; and
 // English where the user names no language the layer has.
 #include "platform/Translations.h"
+#include "ConvertError.h"
 #include "InLanguage.h"
 #include "ProgramFixture.h"
 #include "accessibility/AccessibleActions.h"
@@ -33,16 +34,6 @@ const Language Languages[] = {
     {"ja", "「abc」は有効な整数値ではありません"},       {"zh_CN", "“abc”不是有效的整数值"},
     {"ru", "«abc» не является допустимым целым числом"}, {"ar", "«abc» ليس عددًا صحيحًا صالحًا"},
 };
-
-std::string RejectionOf(const std::string& Text)
-{
-    try {
-        StrToInt(Text);
-    } catch (const EConvertError& E) {
-        return E.Message();
-    }
-    return "accepted";
-}
 
 class Translations : public test::ProgramFixture
 {
@@ -139,7 +130,7 @@ TEST_F(Translations, EachLanguageSpeaksItsOwnWordsWithMnemonicsOfItsOwn)
             EXPECT_TRUE(Mnemonics.insert(Mnemonic).second) << Items[I].Caption << " shares its mnemonic";
         }
         EXPECT_EQ(RoomBesideWidestItem(), EnglishRoom);
-        EXPECT_EQ(RejectionOf("abc"), L.Rejected);
+        EXPECT_EQ(test::ConvertErrorMessage("abc"), L.Rejected);
         Cancel->SetKind(bkCancel);
         EXPECT_EQ(Cancel->Caption(), vcl::Translated("Cancel"));
         EXPECT_NE(Cancel->Caption(), "Cancel");
@@ -173,7 +164,7 @@ TEST_F(Translations, EnglishWhereTheUserNamesNoLanguageWithACatalog)
 {
     {
         test::InLanguage Dutch("nl");
-        EXPECT_EQ(RejectionOf("abc"), "'abc' is not a valid integer value");
+        EXPECT_EQ(test::ConvertErrorMessage("abc"), "'abc' is not a valid integer value");
         EXPECT_EQ(MenuItems().front().Caption, "&Undo");
     }
     {

@@ -4,22 +4,13 @@
 // for which the layer has no catalog of its own and takes German's.
 #include <windows.h>
 
+#include "ConvertError.h"
 #include "platform/Translations.h"
 #include "vcl/System.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string RejectionOf(const std::string& Text)
-{
-    try {
-        StrToInt(Text);
-    } catch (const EConvertError& E) {
-        return E.Message();
-    }
-    return "accepted";
-}
 
 TEST(InterfaceLanguage, AustrianGermanTakesTheGermanCatalogFromTheExecutable)
 {
@@ -30,7 +21,7 @@ TEST(InterfaceLanguage, AustrianGermanTakesTheGermanCatalogFromTheExecutable)
     vcl::UseUserLanguage();
     EXPECT_STREQ(vcl::Translated("Cancel"), "Abbrechen");
     EXPECT_STREQ(vcl::Translated("Select &All"), "Alles a&uswählen");
-    EXPECT_EQ(RejectionOf("abc"), "„abc“ ist kein gültiger Ganzzahlwert");
+    EXPECT_EQ(test::ConvertErrorMessage("abc"), "„abc“ ist kein gültiger Ganzzahlwert");
     EXPECT_STREQ(vcl::Translated("not a word of the layer"), "not a word of the layer");
 }
 
