@@ -58,7 +58,7 @@ bool HasOwner(sd_bus* Bus, const std::string& Name)
     return Owned != 0;
 }
 
-std::string AccessibilityAddress(const std::string& SessionAddress)
+std::string AccessibilityAddressOn(const std::string& SessionAddress)
 {
     sd_bus* Session = Connect(SessionAddress);
     if (!Session) throw std::runtime_error("cannot reach the private session bus");
@@ -90,9 +90,9 @@ AccessibilityBus::AccessibilityBus(const std::string& DisplayName, bool OnRootWi
     FGroups.push_back(Start({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
                             OnRootWindow ? DisplayName : std::string()));
     AwaitName(FSessionAddress, "org.a11y.Bus");
-    const std::string Accessibility = AccessibilityAddress(FSessionAddress);
+    FAccessibilityAddress = AccessibilityAddressOn(FSessionAddress);
     FGroups.push_back(Start({"/usr/libexec/at-spi2-registryd"}, DisplayName));
-    AwaitName(Accessibility, "org.a11y.atspi.Registry");
+    AwaitName(FAccessibilityAddress, "org.a11y.atspi.Registry");
 }
 
 AccessibilityBus::~AccessibilityBus()

@@ -21,6 +21,8 @@ public:
 
     // "NAME=value" for the programs that use the buses.
     std::vector<std::string> Environment() const;
+    // Where clients of the accessibility bus itself connect.
+    const std::string& AccessibilityAddress() const { return FAccessibilityAddress; }
 
     // Starts a client of the buses on the display (with Variables, "NAME=value", set for it
     // alone), stopped with the buses.
@@ -34,6 +36,7 @@ private:
     void AwaitName(const std::string& BusAddress, const std::string& Name) const;
 
     std::string FSessionAddress;
+    std::string FAccessibilityAddress;
     std::vector<pid_t> FGroups;
 };
 

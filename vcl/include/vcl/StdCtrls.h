@@ -4,6 +4,8 @@
 #include "vcl/Controls.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace vcl {
 class EditComposition;
@@ -109,11 +111,22 @@ public:
     bool CaretShown() const { return FCaretOn; }
     // Where the text starts, left of the scrolling, inside the border.
     TRect TextArea() const;
+    // The pixel column of the client area where the character boundary at or before Byte
+    // shows, and the byte where the character that shows in column X starts (none: no
+    // character shows there). Both are looked up in the measured text, not measured again.
+    int ColumnOf(std::size_t Byte) const;
+    std::optional<std::size_t> ByteShownAt(int X) const;
+    // Puts Inserted in place of the bytes [From, To) as the user's own edit from outside the
+    // program (assistive technology): cleaned and cut to the limit as a paste is, one step
+    // of the undo. True when all of it went in; a text refused whole changes nothing.
+    bool ReplaceAsUser(std::size_t From, std::size_t To, std::string_view Inserted);
 
 private:
     std::size_t Limit() const;
-    // Puts what the user typed or pasted in place of the selection, within the limit.
-    void ReplaceSelectionWithin(std::string_view Typed);
+    // Puts what the user typed or pasted in place of the bytes [From, To) (or the
+    // selection), within the limit; true when all of it fitted.
+    bool ReplaceWithin(std::size_t From, std::size_t To, std::string_view Typed);
+    bool ReplaceSelectionWithin(std::string_view Typed);
     void Edited();
     void ScrollToCaret();
     int ByteAt(int X) const;

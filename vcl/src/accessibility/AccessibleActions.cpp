@@ -42,7 +42,9 @@ bool GrabFocus(const TControl* Object)
 {
     auto* Control = dynamic_cast<TWinControl*>(const_cast<TControl*>(Object));
     TForm* Form = Object ? Object->ParentForm() : nullptr;
-    if (!Control || !Form || !Form->Window() || (Control != Form && !Control->CanFocus())) return false;
+    if (!Control || !Form || !Form->Window()) return false;
+    // A form behind a modal one is disabled: it cannot take the focus, as a control cannot.
+    if (Control == Form ? !Form->Usable() : !Control->CanFocus()) return false;
     Application->Display().ActivateSurface(Form->Window()->Surface);
     if (Control != Form) Form->FocusControl(Control, true);
     return true;

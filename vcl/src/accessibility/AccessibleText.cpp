@@ -1,10 +1,10 @@
 #include "accessibility/AccessibleText.h"
 
 #include "accessibility/Accessible.h"
-#include "graphics/FontEngine.h"
 #include "system/Utf8.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace vcl::a11y {
 namespace {
@@ -21,12 +21,25 @@ int CharacterOf(std::string_view Text, std::size_t Byte)
     return CharacterCount(Text.substr(0, std::min(Byte, Text.size())));
 }
 
-// The pixel column, in the box's client area, where the text's byte Byte begins.
-int ColumnOf(const TEdit& Box, std::size_t Byte)
+// A blank is one byte that no multi-byte character holds, so words are found byte by byte.
+bool IsBlank(char Byte)
 {
-    const std::string Text = Box.GetText();
-    const int Width = FontEngine::Instance().TextWidth(Box.Font(), std::string_view(Text).substr(0, Byte));
-    return Box.TextArea().Left - Box.ScrollOffset() + Width;
+    return Byte == ' ';
+}
+
+CharacterSpan UnitAround(std::string_view Text, int Offset, TextUnit Unit)
+{
+    const int Count = CharacterCount(Text);
+    Offset = ClampOffset(Offset, Count);
+    if (Unit == TextUnit::Character) return {Offset, Offset < Count ? Offset + 1 : Count};
+    if (Unit == TextUnit::Line) return {0, Count};
+    const std::size_t At = ByteOf(Text, Offset);
+    std::size_t Start = At;
+    while (Start > 0 && !IsBlank(Text[Start - 1])) --Start;
+    std::size_t End = At;
+    while (End < Text.size() && !IsBlank(Text[End])) ++End;
+    while (End < Text.size() && IsBlank(Text[End])) ++End;
+    return {CharacterOf(Text, Start), CharacterOf(Text, End)};
 }
 
 } // namespace
@@ -54,6 +67,18 @@ int CharacterCount(std::string_view Text)
     return Count;
 }
 
+int ClampOffset(int Offset, int Count)
+{
+    return std::clamp(Offset, 0, Count);
+}
+
+CharacterSpan SpanIn(std::string_view Text, int Start, int End)
+{
+    const int Count = CharacterCount(Text);
+    const int From = ClampOffset(Start, Count);
+    return {From, End < 0 ? Count : std::clamp(End, From, Count)};
+}
+
 std::string Characters(std::string_view Text, int Start, int End)
 {
     const std::size_t From = ByteOf(Text, std::max(Start, 0));
@@ -61,44 +86,73 @@ std::string Characters(std::string_view Text, int Start, int End)
     return std::string(Text.substr(From, To - From));
 }
 
+std::optional<char32_t> CharacterAt(std::string_view Text, int Offset)
+{
+    const std::size_t Byte = ByteOf(Text, Offset);
+    if (Offset < 0 || Byte >= Text.size()) return std::nullopt;
+    return DecodeAt(Text, Byte);
+}
+
+CharacterSpan UnitAt(std::string_view Text, int Offset, TextUnit Unit, int Step)
+{
+    const CharacterSpan At = UnitAround(Text, Offset, Unit);
+    if (Step < 0) return At.Start > 0 ? UnitAround(Text, At.Start - 1, Unit) : CharacterSpan{};
+    if (Step == 0) return At;
+    const int Count = CharacterCount(Text);
+    return At.End < Count ? UnitAround(Text, At.End, Unit) : CharacterSpan{Count, Count};
+}
+
 void SelectCharacters(TEdit& Box, int Anchor, int Caret)
 {
     const std::string Text = Box.GetText();
-    Box.SetSelection(static_cast<int>(ByteOf(Text, std::max(Anchor, 0))),
-                     static_cast<int>(ByteOf(Text, std::max(Caret, 0))));
+    Box.SetSelection(static_cast<int>(ByteOf(Text, Anchor)), static_cast<int>(ByteOf(Text, Caret)));
 }
 
-void ReplaceCharacters(TEdit& Box, int Start, int End, std::string_view Inserted)
+bool ReplaceCharacters(TEdit& Box, int Start, int End, std::string_view Inserted)
 {
+    if (!Box.Usable()) return false;
     const std::string Text = Box.GetText();
-    const std::size_t From = ByteOf(Text, std::max(Start, 0));
+    const std::size_t From = ByteOf(Text, Start);
     const std::size_t To = std::max(From, ByteOf(Text, End));
-    Box.SetText(Text.substr(0, From) + std::string(Inserted) + Text.substr(To));
-    const int Caret = CharacterOf(Box.GetText(), From) + CharacterCount(Inserted);
-    SelectCharacters(Box, Caret, Caret);
+    return Box.ReplaceAsUser(From, To, Inserted);
 }
 
 TRect CharacterExtents(const TEdit& Box, int Offset)
 {
     const std::string Text = Box.GetText();
-    const std::size_t Byte = ByteOf(Text, std::max(Offset, 0));
-    const int Left = ColumnOf(Box, Byte);
-    const int Right = Byte < Text.size() ? ColumnOf(Box, NextBoundary(Text, Byte)) : Left;
+    const std::size_t Byte = ByteOf(Text, Offset);
+    const int Left = Box.ColumnOf(Byte);
+    const int Right = Byte < Text.size() ? Box.ColumnOf(NextBoundary(Text, Byte)) : Left;
     const TRect Area = Box.TextArea();
     const TRect Screen = ExtentsOf(&Box);
     return {Screen.Left + Left, Screen.Top + Area.Top, Screen.Left + Right, Screen.Top + Area.Bottom};
 }
 
+TRect RangeExtents(const TEdit& Box, int Start, int End)
+{
+    const CharacterSpan Span = SpanIn(Box.GetText(), Start, End);
+    const TRect First = CharacterExtents(Box, Span.Start);
+    const TRect Last = CharacterExtents(Box, Span.End > Span.Start ? Span.End - 1 : Span.Start);
+    return {First.Left, First.Top, Last.Right, Last.Bottom};
+}
+
 int OffsetAtPoint(const TEdit& Box, TPoint ScreenPoint)
 {
-    const int Count = CharacterCount(Box.GetText());
-    for (int Offset = 0; Offset < Count; ++Offset) {
-        const TRect R = CharacterExtents(Box, Offset);
-        if (ScreenPoint.X >= R.Left && ScreenPoint.X < R.Right && ScreenPoint.Y >= R.Top &&
-            ScreenPoint.Y < R.Bottom)
-            return Offset;
-    }
-    return -1;
+    const TRect Screen = ExtentsOf(&Box);
+    const TPoint Client =
+        Shifted(ScreenPoint, -static_cast<std::int64_t>(Screen.Left), -static_cast<std::int64_t>(Screen.Top));
+    const TRect Area = Box.TextArea();
+    if (Client.Y < Area.Top || Client.Y >= Area.Bottom) return -1;
+    const std::optional<std::size_t> Byte = Box.ByteShownAt(Client.X);
+    return Byte ? CharacterOf(Box.GetText(), *Byte) : -1;
+}
+
+TPoint Shifted(TPoint P, std::int64_t DX, std::int64_t DY)
+{
+    const auto Held = [](std::int64_t V) {
+        return static_cast<int>(std::clamp<std::int64_t>(V, INT_MIN, INT_MAX));
+    };
+    return {Held(P.X + DX), Held(P.Y + DY)};
 }
 
 } // namespace vcl::a11y

@@ -1,5 +1,6 @@
 #include "accessibility/ChangeTracker.h"
 
+#include "system/Utf8.h"
 #include "vcl/Forms.h"
 
 #include <algorithm>
@@ -21,29 +22,49 @@ template <class TSnapshot> void Collect(const TControl* Object, TSnapshot& Into)
     for (const TControl* Child : ChildrenOf(Object)) Collect(Child, Into);
 }
 
-// The changes that turn Before into After, as one removal and one insertion around what both
-// begin and end with.
+// The bytes [Start, End) of Before and of After that differ, around what both begin and end
+// with, widened to whole characters. One pass over each text: a change into a long text costs
+// what reading it costs.
+struct Differing
+{
+    std::size_t Start;
+    std::size_t BeforeEnd;
+    std::size_t AfterEnd;
+};
+
+Differing DifferingBytes(std::string_view Before, std::string_view After)
+{
+    const std::size_t Shorter = std::min(Before.size(), After.size());
+    std::size_t Start = static_cast<std::size_t>(
+        std::mismatch(Before.begin(), Before.begin() + static_cast<std::ptrdiff_t>(Shorter), After.begin())
+            .first -
+        Before.begin());
+    while (Start > 0 && !(IsBoundary(Before, Start) && IsBoundary(After, Start))) --Start;
+    std::size_t Common = 0;
+    while (Common < Shorter - Start && Before[Before.size() - 1 - Common] == After[After.size() - 1 - Common])
+        ++Common;
+    while (Common > 0 &&
+           !(IsBoundary(Before, Before.size() - Common) && IsBoundary(After, After.size() - Common)))
+        --Common;
+    return {Start, Before.size() - Common, After.size() - Common};
+}
+
 void CompareText(const TControl* Box, const TextState& Before, const TextState& After,
                  std::vector<Change>& Out)
 {
     if (Before.Text != After.Text) {
-        const int OldCount = CharacterCount(Before.Text);
-        const int NewCount = CharacterCount(After.Text);
-        int Prefix = 0;
-        while (Prefix < std::min(OldCount, NewCount) &&
-               Characters(Before.Text, Prefix, Prefix + 1) == Characters(After.Text, Prefix, Prefix + 1))
-            ++Prefix;
-        int Suffix = 0;
-        while (Suffix < std::min(OldCount, NewCount) - Prefix &&
-               Characters(Before.Text, OldCount - Suffix - 1, OldCount - Suffix) ==
-                   Characters(After.Text, NewCount - Suffix - 1, NewCount - Suffix))
-            ++Suffix;
-        if (OldCount - Suffix > Prefix)
-            Out.push_back({Change::Kind::TextRemoved, Box, State::Count, false, Prefix,
-                           OldCount - Suffix - Prefix, Characters(Before.Text, Prefix, OldCount - Suffix)});
-        if (NewCount - Suffix > Prefix)
-            Out.push_back({Change::Kind::TextInserted, Box, State::Count, false, Prefix,
-                           NewCount - Suffix - Prefix, Characters(After.Text, Prefix, NewCount - Suffix)});
+        const std::string_view Old = Before.Text;
+        const std::string_view New = After.Text;
+        const Differing D = DifferingBytes(Old, New);
+        const int Offset = CharacterCount(Old.substr(0, D.Start));
+        const std::string_view Removed = Old.substr(D.Start, D.BeforeEnd - D.Start);
+        const std::string_view Inserted = New.substr(D.Start, D.AfterEnd - D.Start);
+        if (!Removed.empty())
+            Out.push_back({Change::Kind::TextRemoved, Box, State::Count, false, Offset,
+                           CharacterCount(Removed), std::string(Removed)});
+        if (!Inserted.empty())
+            Out.push_back({Change::Kind::TextInserted, Box, State::Count, false, Offset,
+                           CharacterCount(Inserted), std::string(Inserted)});
     }
     if (Before.Caret != After.Caret)
         Out.push_back({Change::Kind::CaretMoved, Box, State::Count, false, After.Caret, 0, {}});

@@ -122,6 +122,14 @@ void TEdit::PasteFromClipboard()
     }
 }
 
+bool TEdit::ReplaceAsUser(std::size_t From, std::size_t To, std::string_view Inserted)
+{
+    bool Whole = false;
+    FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [&] { Whole = ReplaceWithin(From, To, Inserted); });
+    Edited();
+    return Whole;
+}
+
 void TEdit::PastePrimary(int At)
 {
     vcl::DisplayClipboard* Clipboard = vcl::OfferedBy<vcl::DisplayClipboard>(Application->Display());
@@ -215,6 +223,19 @@ void TEdit::ScrollToCaret()
     if (Caret - FScroll > Room) FScroll = Caret - Room;
     if (Caret < FScroll) FScroll = Caret;
     FScroll = std::clamp(FScroll, 0, std::max(Measured.Width() - Room, 0));
+}
+
+int TEdit::ColumnOf(std::size_t Byte) const
+{
+    return TextArea().Left - FScroll + Columns().XOf(Byte);
+}
+
+std::optional<std::size_t> TEdit::ByteShownAt(int X) const
+{
+    const vcl::TextColumns& Measured = Columns();
+    const long long Column = static_cast<long long>(X) - TextArea().Left + FScroll;
+    if (Column < 0 || Column >= Measured.Width()) return std::nullopt;
+    return Measured.BytesWithin(static_cast<int>(Column), static_cast<int>(Column) + 1).first;
 }
 
 int TEdit::ByteAt(int X) const

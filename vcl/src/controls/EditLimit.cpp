@@ -31,16 +31,22 @@ std::size_t TEdit::Limit() const
                                                    : DefaultMaxLength);
 }
 
-void TEdit::ReplaceSelectionWithin(std::string_view Typed)
+bool TEdit::ReplaceWithin(std::size_t From, std::size_t To, std::string_view Typed)
 {
     const std::string Clean = vcl::SingleLine(Typed);
     const std::string_view Held = FModel->Text();
-    const std::size_t Kept =
-        vcl::CharacterCount(Held) -
-        vcl::CharacterCount(Held.substr(FModel->SelStart(), FModel->SelEnd() - FModel->SelStart()));
+    From = std::min(From, Held.size());
+    To = std::clamp(To, From, Held.size());
+    const std::size_t Kept = vcl::CharacterCount(Held) - vcl::CharacterCount(Held.substr(From, To - From));
     const std::string_view Fits = FirstCharacters(Clean, Limit() > Kept ? Limit() - Kept : 0);
     if (Fits.size() < Clean.size()) Application->Display().Beep();
     // A text refused whole leaves the selection as it was.
-    if (Fits.empty() && !Clean.empty()) return;
-    FModel->ReplaceSelection(Fits);
+    if (Fits.empty() && !Clean.empty()) return false;
+    FModel->Replace(From, To, Fits);
+    return Fits.size() == Clean.size();
+}
+
+bool TEdit::ReplaceSelectionWithin(std::string_view Typed)
+{
+    return ReplaceWithin(FModel->SelStart(), FModel->SelEnd(), Typed);
 }

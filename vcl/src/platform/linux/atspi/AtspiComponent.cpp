@@ -1,5 +1,6 @@
 // org.a11y.atspi.Component and org.a11y.atspi.Action.
 #include "accessibility/AccessibleActions.h"
+#include "accessibility/AccessibleText.h"
 #include "platform/linux/atspi/AtspiBridge.h"
 #include "platform/linux/atspi/AtspiCodes.h"
 #include "platform/linux/atspi/AtspiInterfaces.h"
@@ -40,7 +41,7 @@ int ReadPoint(sd_bus_message* Call, TPoint& Screen, const TControl* Object)
     std::uint32_t Kind = 0;
     if (int R = sd_bus_message_read(Call, "iiu", &X, &Y, &Kind); R < 0) return R;
     const TPoint O = OriginFor(Object, Kind);
-    Screen = {X + O.X, Y + O.Y};
+    Screen = a11y::Shifted({X, Y}, O.X, O.Y);
     return 0;
 }
 

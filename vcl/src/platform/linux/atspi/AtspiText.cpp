@@ -4,12 +4,11 @@
 #include "platform/linux/atspi/AtspiBridge.h"
 #include "platform/linux/atspi/AtspiCodes.h"
 #include "platform/linux/atspi/AtspiInterfaces.h"
-#include "system/Utf8.h"
 #include "vcl/Forms.h"
 
 #include <systemd/sd-bus.h>
 
-#include <algorithm>
+#include <optional>
 
 namespace vcl::atspi {
 namespace {
@@ -24,31 +23,21 @@ TEdit& BoxOf(sd_bus_message* Call, void* Owner)
     return *a11y::TextBoxOf(ObjectOf(Call, Owner));
 }
 
-struct Span
+// The boundary kinds of GetTextAtOffset and its neighbours, as units of the model.
+a11y::TextUnit UnitOfBoundary(std::uint32_t Kind)
 {
-    int Start;
-    int End;
-};
-
-bool IsBlank(const a11y::TextState& T, int Offset)
-{
-    return a11y::Characters(T.Text, Offset, Offset + 1) == " ";
+    if (Kind == CharBoundary) return a11y::TextUnit::Character;
+    if (Kind == WordStart || Kind == WordEnd) return a11y::TextUnit::Word;
+    return a11y::TextUnit::Line;
 }
 
-// The unit of the given boundary kind around Offset: a character, a word with the blanks
-// after it, or (for sentences and lines) the whole single line.
-Span UnitAt(const a11y::TextState& T, int Offset, std::uint32_t Kind)
+// The granularities of GetStringAtOffset: character, word, then sentence, line and
+// paragraph, all one line here.
+a11y::TextUnit UnitOfGranularity(std::uint32_t Granularity)
 {
-    const int Count = a11y::CharacterCount(T.Text);
-    Offset = std::clamp(Offset, 0, Count);
-    if (Kind == CharBoundary) return {Offset, std::min(Offset + 1, Count)};
-    if (Kind != WordStart && Kind != WordEnd) return {0, Count};
-    int Start = Offset;
-    while (Start > 0 && !IsBlank(T, Start - 1)) --Start;
-    int End = Offset;
-    while (End < Count && !IsBlank(T, End)) ++End;
-    while (End < Count && IsBlank(T, End)) ++End;
-    return {Start, End};
+    if (Granularity == 0) return a11y::TextUnit::Character;
+    if (Granularity == 1) return a11y::TextUnit::Word;
+    return a11y::TextUnit::Line;
 }
 
 // Screen coordinates (Kind 0), or the form's client coordinates.
@@ -64,9 +53,9 @@ int ReplyRect(sd_bus_message* Call, const TRect& R)
     return sd_bus_reply_method_return(Call, "iiii", R.Left, R.Top, R.Width(), R.Height());
 }
 
-int ReplySpan(sd_bus_message* Call, const a11y::TextState& T, Span S)
+int ReplySpan(sd_bus_message* Call, const std::string& Text, a11y::CharacterSpan S)
 {
-    return sd_bus_reply_method_return(Call, "sii", a11y::Characters(T.Text, S.Start, S.End).c_str(), S.Start,
+    return sd_bus_reply_method_return(Call, "sii", a11y::Characters(Text, S.Start, S.End).c_str(), S.Start,
                                       S.End);
 }
 
@@ -76,12 +65,8 @@ template <int Step> int TextByBoundary(sd_bus_message* Call, void* Owner, sd_bus
     std::int32_t Offset = 0;
     std::uint32_t Kind = 0;
     if (int R = sd_bus_message_read(Call, "iu", &Offset, &Kind); R < 0) return R;
-    const a11y::TextState T = a11y::TextOf(BoxOf(Call, Owner));
-    Span S = UnitAt(T, Offset, Kind);
-    if (Step < 0) S = S.Start > 0 ? UnitAt(T, S.Start - 1, Kind) : Span{0, 0};
-    const int Count = a11y::CharacterCount(T.Text);
-    if (Step > 0) S = S.End < Count ? UnitAt(T, S.End, Kind) : Span{Count, Count};
-    return ReplySpan(Call, T, S);
+    const std::string Text = BoxOf(Call, Owner).GetText();
+    return ReplySpan(Call, Text, a11y::UnitAt(Text, Offset, UnitOfBoundary(Kind), Step));
 }
 
 int GetStringAtOffset(sd_bus_message* Call, void* Owner, sd_bus_error*)
@@ -89,13 +74,8 @@ int GetStringAtOffset(sd_bus_message* Call, void* Owner, sd_bus_error*)
     std::int32_t Offset = 0;
     std::uint32_t Granularity = 0;
     if (int R = sd_bus_message_read(Call, "iu", &Offset, &Granularity); R < 0) return R;
-    const a11y::TextState T = a11y::TextOf(BoxOf(Call, Owner));
-    // Granularities: character, word, then sentence, line and paragraph, all one line here.
-    return ReplySpan(Call, T,
-                     UnitAt(T, Offset,
-                            Granularity == 0   ? CharBoundary
-                            : Granularity == 1 ? WordStart
-                                               : 5));
+    const std::string Text = BoxOf(Call, Owner).GetText();
+    return ReplySpan(Call, Text, a11y::UnitAt(Text, Offset, UnitOfGranularity(Granularity)));
 }
 
 int CharacterCount(sd_bus*, const char* Path, const char*, const char*, sd_bus_message* Reply, void* Owner,
@@ -111,24 +91,21 @@ int CaretOffset(sd_bus*, const char* Path, const char*, const char*, sd_bus_mess
     return sd_bus_message_append(Reply, "i", a11y::TextOf(*a11y::TextBoxOf(ObjectAt(Path, Owner))).Caret);
 }
 
-int ReadRange(sd_bus_message* Call, const a11y::TextState& T, int& Start, int& End)
+int ReadRange(sd_bus_message* Call, const std::string& Text, a11y::CharacterSpan& Span)
 {
     std::int32_t From = 0;
     std::int32_t To = 0;
     if (int R = sd_bus_message_read(Call, "ii", &From, &To); R < 0) return R;
-    const int Count = a11y::CharacterCount(T.Text);
-    Start = std::clamp(From, 0, Count);
-    End = To < 0 ? Count : std::clamp(To, Start, Count);
+    Span = a11y::SpanIn(Text, From, To);
     return 0;
 }
 
 int GetText(sd_bus_message* Call, void* Owner, sd_bus_error*)
 {
-    const a11y::TextState T = a11y::TextOf(BoxOf(Call, Owner));
-    int Start = 0;
-    int End = 0;
-    if (int R = ReadRange(Call, T, Start, End); R < 0) return R;
-    return sd_bus_reply_method_return(Call, "s", a11y::Characters(T.Text, Start, End).c_str());
+    const std::string Text = BoxOf(Call, Owner).GetText();
+    a11y::CharacterSpan Span;
+    if (int R = ReadRange(Call, Text, Span); R < 0) return R;
+    return sd_bus_reply_method_return(Call, "s", a11y::Characters(Text, Span.Start, Span.End).c_str());
 }
 
 int SetCaretOffset(sd_bus_message* Call, void* Owner, sd_bus_error*)
@@ -143,9 +120,8 @@ int GetCharacterAtOffset(sd_bus_message* Call, void* Owner, sd_bus_error*)
 {
     std::int32_t Offset = 0;
     if (int R = sd_bus_message_read(Call, "i", &Offset); R < 0) return R;
-    const std::string Character = a11y::Characters(BoxOf(Call, Owner).GetText(), Offset, Offset + 1);
-    return sd_bus_reply_method_return(
-        Call, "i", Character.empty() ? 0 : static_cast<std::int32_t>(DecodeAt(Character, 0)));
+    const std::optional<char32_t> Character = a11y::CharacterAt(BoxOf(Call, Owner).GetText(), Offset);
+    return sd_bus_reply_method_return(Call, "i", static_cast<std::int32_t>(Character.value_or(0)));
 }
 
 int NoAttributeValue(sd_bus_message* Call, void*, sd_bus_error*)
@@ -181,9 +157,7 @@ int RangeExtents(sd_bus_message* Call, void* Owner, sd_bus_error*)
     std::uint32_t Kind = 0;
     if (int R = sd_bus_message_read(Call, "iiu", &Start, &End, &Kind); R < 0) return R;
     const TEdit& Box = BoxOf(Call, Owner);
-    const TRect First = a11y::CharacterExtents(Box, Start);
-    const TRect Last = a11y::CharacterExtents(Box, std::max(Start, End - 1));
-    return ReplyRect(Call, InCoordinates(Box, {First.Left, First.Top, Last.Right, Last.Bottom}, Kind));
+    return ReplyRect(Call, InCoordinates(Box, a11y::RangeExtents(Box, Start, End), Kind));
 }
 
 int OffsetAtPoint(sd_bus_message* Call, void* Owner, sd_bus_error*)
@@ -194,9 +168,9 @@ int OffsetAtPoint(sd_bus_message* Call, void* Owner, sd_bus_error*)
     if (int R = sd_bus_message_read(Call, "iiu", &X, &Y, &Kind); R < 0) return R;
     const TEdit& Box = BoxOf(Call, Owner);
     const TRect Origin = InCoordinates(Box, {}, Kind);
-    X -= Origin.Left;
-    Y -= Origin.Top;
-    return sd_bus_reply_method_return(Call, "i", a11y::OffsetAtPoint(Box, {X, Y}));
+    const TPoint Screen = a11y::Shifted({X, Y}, -static_cast<std::int64_t>(Origin.Left),
+                                        -static_cast<std::int64_t>(Origin.Top));
+    return sd_bus_reply_method_return(Call, "i", a11y::OffsetAtPoint(Box, Screen));
 }
 
 int NSelections(sd_bus_message* Call, void* Owner, sd_bus_error*)
@@ -218,10 +192,9 @@ int GetSelection(sd_bus_message* Call, void* Owner, sd_bus_error*)
 int AddSelection(sd_bus_message* Call, void* Owner, sd_bus_error*)
 {
     TEdit& Box = BoxOf(Call, Owner);
-    int Start = 0;
-    int End = 0;
-    if (int R = ReadRange(Call, a11y::TextOf(Box), Start, End); R < 0) return R;
-    a11y::SelectCharacters(Box, Start, End);
+    a11y::CharacterSpan Span;
+    if (int R = ReadRange(Call, Box.GetText(), Span); R < 0) return R;
+    a11y::SelectCharacters(Box, Span.Start, Span.End);
     return sd_bus_reply_method_return(Call, "b", true);
 }
 
@@ -271,21 +244,15 @@ const sd_bus_vtable TextTable[] = {
     SD_BUS_VTABLE_END,
 };
 
-// Edits from assistive technology change the box as the program's own code would; a box that
-// cannot take input now refuses them.
-bool Editable(const TEdit& Box)
-{
-    return Box.Usable();
-}
-
+// Edits from assistive technology are the user's: within the box's limit, one step of its
+// undo, and refused while the box cannot take input.
 int SetTextContents(sd_bus_message* Call, void* Owner, sd_bus_error*)
 {
     const char* Text = nullptr;
     if (int R = sd_bus_message_read(Call, "s", &Text); R < 0) return R;
     TEdit& Box = BoxOf(Call, Owner);
-    if (!Editable(Box)) return sd_bus_reply_method_return(Call, "b", false);
-    a11y::ReplaceCharacters(Box, 0, a11y::CharacterCount(Box.GetText()), Text);
-    return sd_bus_reply_method_return(Call, "b", true);
+    return sd_bus_reply_method_return(
+        Call, "b", a11y::ReplaceCharacters(Box, 0, a11y::CharacterCount(Box.GetText()), Text));
 }
 
 int InsertText(sd_bus_message* Call, void* Owner, sd_bus_error*)
@@ -294,24 +261,21 @@ int InsertText(sd_bus_message* Call, void* Owner, sd_bus_error*)
     const char* Text = nullptr;
     std::int32_t Length = 0;
     if (int R = sd_bus_message_read(Call, "isi", &Position, &Text, &Length); R < 0) return R;
-    TEdit& Box = BoxOf(Call, Owner);
-    if (!Editable(Box)) return sd_bus_reply_method_return(Call, "b", false);
-    const int Count = a11y::CharacterCount(Text);
-    a11y::ReplaceCharacters(Box, Position, Position,
-                            a11y::Characters(Text, 0, Length < 0 ? Count : std::min(Length, Count)));
-    return sd_bus_reply_method_return(Call, "b", true);
+    return sd_bus_reply_method_return(
+        Call, "b",
+        a11y::ReplaceCharacters(BoxOf(Call, Owner), Position, Position,
+                                Length < 0 ? std::string(Text) : a11y::Characters(Text, 0, Length)));
 }
 
 // Copy, cut and delete: the range given, through the box's own clipboard commands.
 template <void (TEdit::*Command)()> int RangeCommand(sd_bus_message* Call, void* Owner, sd_bus_error*)
 {
     TEdit& Box = BoxOf(Call, Owner);
-    int Start = 0;
-    int End = 0;
-    if (int R = ReadRange(Call, a11y::TextOf(Box), Start, End); R < 0) return R;
+    a11y::CharacterSpan Span;
+    if (int R = ReadRange(Call, Box.GetText(), Span); R < 0) return R;
     const bool Copies = Command == &TEdit::CopyToClipboard;
-    if (!Copies && !Editable(Box)) return sd_bus_reply_method_return(Call, "b", false);
-    a11y::SelectCharacters(Box, Start, End);
+    if (!Copies && !Box.Usable()) return sd_bus_reply_method_return(Call, "b", false);
+    a11y::SelectCharacters(Box, Span.Start, Span.End);
     (Box.*Command)();
     if (Copies) return sd_bus_reply_method_return(Call, "");
     return sd_bus_reply_method_return(Call, "b", true);
@@ -322,7 +286,7 @@ int PasteText(sd_bus_message* Call, void* Owner, sd_bus_error*)
     std::int32_t Position = 0;
     if (int R = sd_bus_message_read(Call, "i", &Position); R < 0) return R;
     TEdit& Box = BoxOf(Call, Owner);
-    if (!Editable(Box)) return sd_bus_reply_method_return(Call, "b", false);
+    if (!Box.Usable()) return sd_bus_reply_method_return(Call, "b", false);
     a11y::SelectCharacters(Box, Position, Position);
     Box.PasteFromClipboard();
     return sd_bus_reply_method_return(Call, "b", true);
