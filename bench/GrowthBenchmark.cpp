@@ -28,7 +28,8 @@ int main()
 {
     bench::HeadlessProgram Program;
     Program.ShowMainForm();
-    std::printf("| commands | us per command (since the previous row) | heap in use kB | VmRSS kB | VmHWM kB |\n");
+    std::printf(
+        "| commands | us per command (since the previous row) | heap in use kB | VmRSS kB | VmHWM kB |\n");
     std::printf("|---|---|---|---|---|\n");
     int Done = 0;
     for (const int Checkpoint : {1, 10, 100, 1000}) {

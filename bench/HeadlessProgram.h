@@ -43,7 +43,6 @@ public:
         });
     }
 
-private:
     // Runs the program, giving it the next move whenever it waits, until it waits again
     // after the last one.
     void Perform(const std::vector<std::function<void()>>& Moves)
@@ -61,6 +60,9 @@ private:
         FDisplay->SetUser({});
     }
 
+    vcl::HeadlessDisplay& Display() { return *FDisplay; }
+
+private:
     vcl::HeadlessDisplay* FDisplay = new vcl::HeadlessDisplay;
     vcl::ProgramScope FScope{std::unique_ptr<vcl::Display>(FDisplay)};
 };

@@ -9,10 +9,16 @@
 namespace vcl::a11y {
 namespace {
 
+// The byte after the character at Byte; an ASCII character, the most common, is one byte.
+std::size_t After(std::string_view Text, std::size_t Byte)
+{
+    return static_cast<unsigned char>(Text[Byte]) < 0x80 ? Byte + 1 : NextBoundary(Text, Byte);
+}
+
 std::size_t ByteOf(std::string_view Text, int Offset)
 {
     std::size_t Byte = 0;
-    for (int I = 0; I < Offset && Byte < Text.size(); ++I) Byte = NextBoundary(Text, Byte);
+    for (int I = 0; I < Offset && Byte < Text.size(); ++I) Byte = After(Text, Byte);
     return Byte;
 }
 
@@ -53,18 +59,21 @@ TextState TextOf(const TEdit& Box)
 {
     TextState State;
     State.Text = Box.GetText();
+    const std::string_view Text = State.Text;
+    // The selection's start, its end and the caret, each counted on from the one before.
     const auto Start = static_cast<std::size_t>(Box.SelStart());
-    State.Caret = CharacterOf(State.Text, static_cast<std::size_t>(Box.CaretPosition()));
-    State.SelectionStart = CharacterOf(State.Text, Start);
-    State.SelectionEnd = CharacterOf(State.Text, Start + static_cast<std::size_t>(Box.SelLength()));
+    const std::size_t End = Start + static_cast<std::size_t>(Box.SelLength());
+    State.SelectionStart = CharacterOf(Text, Start);
+    State.SelectionEnd =
+        State.SelectionStart + CharacterOf(Text.substr(std::min(Start, Text.size())), End - Start);
+    const auto Caret = static_cast<std::size_t>(Box.CaretPosition());
+    State.Caret = Caret == Start ? State.SelectionStart : State.SelectionEnd;
     return State;
 }
 
 int CharacterCount(std::string_view Text)
 {
-    int Count = 0;
-    for (std::size_t Byte = 0; Byte < Text.size(); Byte = NextBoundary(Text, Byte)) ++Count;
-    return Count;
+    return static_cast<int>(vcl::CharacterCount(Text));
 }
 
 int ClampOffset(int Offset, int Count)

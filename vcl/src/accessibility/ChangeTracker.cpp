@@ -4,6 +4,7 @@
 #include "vcl/Forms.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vcl::a11y {
 namespace {
@@ -11,15 +12,6 @@ namespace {
 bool Contains(const std::vector<const TControl*>& List, const TControl* Object)
 {
     return std::ranges::find(List, Object) != List.end();
-}
-
-template <class TSnapshot> void Collect(const TControl* Object, TSnapshot& Into)
-{
-    Into.Objects.push_back(Object);
-    Into.States[Object] = StatesOf(Object);
-    Into.Names[Object] = NameOf(Object);
-    if (const TEdit* Box = TextBoxOf(Object)) Into.Texts[Object] = TextOf(*Box);
-    for (const TControl* Child : ChildrenOf(Object)) Collect(Child, Into);
 }
 
 // The bytes [Start, End) of Before and of After that differ, around what both begin and end
@@ -32,17 +24,35 @@ struct Differing
     std::size_t AfterEnd;
 };
 
+// How many bytes A and B begin with alike (End: end with), comparing blocks, then bytes.
+constexpr std::size_t Block = 64;
+
+std::size_t CommonStart(std::string_view A, std::string_view B)
+{
+    const std::size_t Shorter = std::min(A.size(), B.size());
+    std::size_t N = 0;
+    while (N + Block <= Shorter && std::memcmp(A.data() + N, B.data() + N, Block) == 0) N += Block;
+    while (N < Shorter && A[N] == B[N]) ++N;
+    return N;
+}
+
+std::size_t CommonEnd(std::string_view A, std::string_view B)
+{
+    const std::size_t Shorter = std::min(A.size(), B.size());
+    std::size_t N = 0;
+    while (N + Block <= Shorter &&
+           std::memcmp(A.data() + A.size() - N - Block, B.data() + B.size() - N - Block, Block) == 0)
+        N += Block;
+    while (N < Shorter && A[A.size() - 1 - N] == B[B.size() - 1 - N]) ++N;
+    return N;
+}
+
 Differing DifferingBytes(std::string_view Before, std::string_view After)
 {
     const std::size_t Shorter = std::min(Before.size(), After.size());
-    std::size_t Start = static_cast<std::size_t>(
-        std::mismatch(Before.begin(), Before.begin() + static_cast<std::ptrdiff_t>(Shorter), After.begin())
-            .first -
-        Before.begin());
+    std::size_t Start = CommonStart(Before, After);
     while (Start > 0 && !(IsBoundary(Before, Start) && IsBoundary(After, Start))) --Start;
-    std::size_t Common = 0;
-    while (Common < Shorter - Start && Before[Before.size() - 1 - Common] == After[After.size() - 1 - Common])
-        ++Common;
+    std::size_t Common = std::min(CommonEnd(Before, After), Shorter - Start);
     while (Common > 0 &&
            !(IsBoundary(Before, Before.size() - Common) && IsBoundary(After, After.size() - Common)))
         --Common;
@@ -78,7 +88,24 @@ void CompareText(const TControl* Box, const TextState& Before, const TextState& 
 
 } // namespace
 
-ChangeTracker::Snapshot ChangeTracker::Take()
+void ChangeTracker::Collect(const TControl* Object, Snapshot& Into) const
+{
+    Into.Objects.push_back(Object);
+    Into.States[Object] = StatesOf(Object);
+    Into.Names[Object] = NameOf(Object);
+    if (const TEdit* Box = TextBoxOf(Object)) {
+        const ByteSelection Selection{Box->CaretPosition(), Box->SelStart(), Box->SelLength()};
+        const auto Known = FLast.Selections.find(Object);
+        const auto Before = FLast.Texts.find(Object);
+        const bool Same = Known != FLast.Selections.end() && Known->second == Selection &&
+                          Before->second.Text == Box->GetText();
+        Into.Texts[Object] = Same ? Before->second : TextOf(*Box);
+        Into.Selections[Object] = Selection;
+    }
+    for (const TControl* Child : ChildrenOf(Object)) Collect(Child, Into);
+}
+
+ChangeTracker::Snapshot ChangeTracker::Take() const
 {
     Snapshot Now;
     Now.Windows = ChildrenOf(nullptr);

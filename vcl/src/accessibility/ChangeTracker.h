@@ -43,6 +43,14 @@ struct Change
 
 class ChangeTracker
 {
+    struct ByteSelection
+    {
+        int Caret;
+        int Start;
+        int Length;
+        friend bool operator==(const ByteSelection&, const ByteSelection&) = default;
+    };
+
 public:
     // The changes since the last call, in the order a screen reader expects them: new
     // windows, states and names, the focus leaving, the active window, the focus arriving,
@@ -60,8 +68,14 @@ private:
         std::map<const TControl*, StateSet> States;
         std::map<const TControl*, std::string> Names;
         std::map<const TControl*, TextState> Texts;
+        // Each box's caret and selection in bytes, which tell without counting whether its
+        // text state is still the one taken last.
+        std::map<const TControl*, ByteSelection> Selections;
     };
-    static Snapshot Take();
+    // The tree as it is; a box whose text and selection have not changed keeps the text
+    // state of the last snapshot, so that a turn of the loop costs no count of characters.
+    Snapshot Take() const;
+    void Collect(const TControl* Object, Snapshot& Into) const;
     void CompareStates(const Snapshot& Now, std::vector<Change>& Out) const;
     void CompareNames(const Snapshot& Now, std::vector<Change>& Out) const;
     void CompareFocus(const Snapshot& Now, std::vector<Change>& Out) const;

@@ -1,5 +1,8 @@
 #include "system/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vcl {
 namespace {
 
@@ -102,10 +105,24 @@ void AppendUtf8(std::string& Out, char32_t CodePoint)
     }
 }
 
+// Eight bytes at a time while they are ASCII, each of which is a character of its own; the
+// others are walked one character at a time. A box full of digits is counted as fast as it is
+// copied.
 std::size_t CharacterCount(std::string_view Text)
 {
+    constexpr std::uint64_t TopBits = 0x8080808080808080u;
     std::size_t Count = 0;
-    for (std::size_t I = 0; I < Text.size(); I = NextBoundary(Text, I)) ++Count;
+    for (std::size_t I = 0; I < Text.size();) {
+        std::uint64_t Word = TopBits;
+        if (I + sizeof Word <= Text.size()) std::memcpy(&Word, Text.data() + I, sizeof Word);
+        if ((Word & TopBits) == 0) {
+            Count += sizeof Word;
+            I += sizeof Word;
+        } else {
+            I = NextBoundary(Text, I);
+            ++Count;
+        }
+    }
     return Count;
 }
 
