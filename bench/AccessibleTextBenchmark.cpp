@@ -114,13 +114,15 @@ int main()
     Moves.push_back([&] { D.PressKey(VK_RETURN, 0, "\r"); });
     Program.Perform(Moves);
 
-    std::printf("| measure (box of %d characters) | seconds |\n|---|---|\n", TEdit::DefaultMaxLength);
-    std::printf("| 3 Backspaces and 3 digits, no bridge (mean of %d) | %.4f |\n", Rounds,
-                Out.Without / Rounds);
-    std::printf("| 3 Backspaces and 3 digits, bridge registered (mean of %d) | %.4f |\n", Rounds,
-                Out.With / Rounds);
-    std::printf("| one insert from the bus | %.4f |\n", Out.Insert);
-    std::printf("| offset at a point outside the text (answer %d) | %.4f |\n", Out.Found, Out.Outside);
+    constexpr double Milli = 1000;
+    std::printf("| measure (box of %d characters) | ms |\n|---|---|\n", TEdit::DefaultMaxLength);
+    std::printf("| 3 Backspaces and 3 digits, no bridge (mean of %d) | %.3f |\n", Rounds,
+                Milli * Out.Without / Rounds);
+    std::printf("| 3 Backspaces and 3 digits, bridge registered (mean of %d) | %.3f |\n", Rounds,
+                Milli * Out.With / Rounds);
+    std::printf("| one insert from the bus | %.3f |\n", Milli * Out.Insert);
+    std::printf("| offset at a point outside the text (answer %d) | %.3f |\n", Out.Found,
+                Milli * Out.Outside);
     std::printf("\nkeys with the bridge / without: %.2f (at most 2 wanted); %zu events told\n",
                 Out.With / Out.Without, Bridge.Events);
     return Out.With <= 2 * Out.Without ? 0 : 1;
