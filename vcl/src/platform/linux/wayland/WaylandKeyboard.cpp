@@ -4,9 +4,12 @@
 #include "platform/linux/KeysymKeys.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -51,8 +54,21 @@ WaylandKeyboard::~WaylandKeyboard()
     xkb_context_unref(FContext);
 }
 
+// A compositor that states more than its file holds would have the program die of SIGBUS on
+// reading past the file's end: the stated size is checked against the file's own first, and a
+// keymap that does not fit is refused, the last good one kept.
 bool WaylandKeyboard::LoadKeymap(int Fd, std::uint32_t Size)
 {
+    struct stat File
+    {
+    };
+    if (Size == 0 || fstat(Fd, &File) != 0 || File.st_size < static_cast<off_t>(Size)) {
+        std::fprintf(stderr,
+                     "%s: the compositor's keymap of %u bytes does not fit its file; the last one stays\n",
+                     program_invocation_short_name, Size);
+        close(Fd);
+        return false;
+    }
     void* Text = mmap(nullptr, Size, PROT_READ, MAP_PRIVATE, Fd, 0);
     close(Fd);
     if (Text == MAP_FAILED) return false;

@@ -1,5 +1,6 @@
 #include "platform/linux/wayland/WaylandSelections.h"
 
+#include "platform/linux/SelectionTransfer.h"
 #include "system/Utf8.h"
 
 #include <algorithm>
@@ -14,11 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// As on the X display: the owner answers within a second, a transfer ends after three seconds
-// or 64 MB whatever its owner does, and sending ours ends after three seconds too.
-constexpr std::chrono::seconds AnswerTimeOut{1};
-constexpr std::chrono::seconds TransferTimeOut{3};
-constexpr std::size_t MaxTransferBytes = 64 * 1024 * 1024;
+// A text that outgrows this gets the room of the largest at once, which the system gives in
+// pages only as they are written: the buffer never doubles past the cap.
+constexpr std::size_t GrowingBytes = 1024 * 1024;
 
 constexpr const char* Utf8Types[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT"};
 constexpr const char* Latin1Type = "STRING";
@@ -33,7 +32,7 @@ int MillisecondsUntil(Clock::time_point Deadline)
 void Send(const std::string& Text, int Fd)
 {
     fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) | O_NONBLOCK);
-    const auto GiveUpAt = Clock::now() + TransferTimeOut;
+    const auto GiveUpAt = Clock::now() + SelectionTransferTimeOut;
     std::size_t Sent = 0;
     while (Sent < Text.size()) {
         const ssize_t Written = write(Fd, Text.data() + Sent, Text.size() - Sent);
@@ -51,12 +50,12 @@ void Send(const std::string& Text, int Fd)
 // What comes through Fd until its end; nothing when it stops answering or never ends.
 std::optional<std::string> ReadAll(int Fd)
 {
-    const auto GiveUpAt = Clock::now() + TransferTimeOut;
+    const auto GiveUpAt = Clock::now() + SelectionTransferTimeOut;
     std::string Data;
     char Piece[65536];
     for (;;) {
         pollfd Wait{.fd = Fd, .events = POLLIN, .revents = 0};
-        const auto Deadline = std::min(Clock::now() + AnswerTimeOut, GiveUpAt);
+        const auto Deadline = std::min(Clock::now() + SelectionAnswerTimeOut, GiveUpAt);
         if (poll(&Wait, 1, MillisecondsUntil(Deadline)) <= 0) return std::nullopt;
         const ssize_t Got = read(Fd, Piece, sizeof Piece);
         if (Got == 0) return Data;
@@ -64,8 +63,9 @@ std::optional<std::string> ReadAll(int Fd)
             if (errno == EINTR || errno == EAGAIN) continue;
             return std::nullopt;
         }
+        if (Data.size() + static_cast<std::size_t>(Got) > MaxTransferBytes) return std::nullopt;
+        if (Data.size() + static_cast<std::size_t>(Got) > GrowingBytes) Data.reserve(MaxTransferBytes);
         Data.append(Piece, static_cast<std::size_t>(Got));
-        if (Data.size() > MaxTransferBytes) return std::nullopt;
     }
 }
 

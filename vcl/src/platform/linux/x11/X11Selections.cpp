@@ -1,5 +1,6 @@
 #include "platform/linux/x11/X11Selections.h"
 
+#include "platform/linux/SelectionTransfer.h"
 #include "platform/linux/x11/X11Errors.h"
 #include "system/Utf8.h"
 
@@ -10,11 +11,6 @@
 namespace vcl {
 namespace {
 
-constexpr std::chrono::seconds AnswerTimeOut{1};
-// An owner that sends pieces without end would hold the program in its paste for ever: a
-// transfer is given up after this long or this much, whatever its owner does.
-constexpr std::chrono::seconds TransferTimeOut{3};
-constexpr std::size_t MaxTransferBytes = 64 * 1024 * 1024;
 // Room left in a request for everything around the property's data.
 constexpr std::size_t RequestOverhead = 256;
 
@@ -75,8 +71,8 @@ std::optional<X11Selections::Transfer> X11Selections::Convert(Atom Selection, At
     XDeleteProperty(FDisplay, FOwner, FAtoms.Transfer);
     XConvertSelection(FDisplay, Selection, Target, FAtoms.Transfer, FOwner, When);
     FTransfer = Transfer{.Selection = Selection, .Target = Target};
-    FTransfer->Deadline = std::chrono::steady_clock::now() + AnswerTimeOut;
-    FTransfer->GiveUpAt = std::chrono::steady_clock::now() + TransferTimeOut;
+    FTransfer->Deadline = std::chrono::steady_clock::now() + SelectionAnswerTimeOut;
+    FTransfer->GiveUpAt = std::chrono::steady_clock::now() + SelectionTransferTimeOut;
     while (!FTransfer->Done && Pump(FTransfer->Deadline)) {
     }
     std::optional<Transfer> Result;
@@ -122,7 +118,7 @@ void X11Selections::OnNotify(const XSelectionEvent& Notify)
     }
     Atom Type = None;
     std::string Data;
-    if (!TakeTransferProperty(Type, Data)) {
+    if (!TakeTransferProperty(Type, Data, MaxTransferBytes)) {
         FTransfer->Done = true;
         return;
     }
@@ -145,7 +141,9 @@ void X11Selections::OnPropertyChange(const XPropertyEvent& Change)
         return;
     Atom Type = None;
     std::string Piece;
-    if (!TakeTransferProperty(Type, Piece)) {
+    // Too much is as good as nothing: the transfer ends at once, with nothing.
+    if (!TakeTransferProperty(Type, Piece, MaxTransferBytes - FTransfer->Data.size())) {
+        FTransfer->Data.clear();
         FTransfer->Done = true;
         return;
     }
@@ -153,29 +151,33 @@ void X11Selections::OnPropertyChange(const XPropertyEvent& Change)
         FTransfer->Done = true;
         return;
     }
-    // Too much is as good as nothing: the transfer runs out at once.
-    if (FTransfer->Data.size() + Piece.size() > MaxTransferBytes) {
-        FTransfer->GiveUpAt = std::chrono::steady_clock::now();
-        FTransfer->Data.clear();
-    } else {
-        FTransfer->Type = Type;
-        FTransfer->Data += Piece;
-    }
+    FTransfer->Type = Type;
+    FTransfer->Data += Piece;
     AwaitNextPiece();
 }
 
 void X11Selections::AwaitNextPiece()
 {
-    FTransfer->Deadline = std::min(std::chrono::steady_clock::now() + AnswerTimeOut, FTransfer->GiveUpAt);
+    FTransfer->Deadline =
+        std::min(std::chrono::steady_clock::now() + SelectionAnswerTimeOut, FTransfer->GiveUpAt);
 }
 
-bool X11Selections::TakeTransferProperty(Atom& Type, std::string& Data)
+bool X11Selections::TakeTransferProperty(Atom& Type, std::string& Data, std::size_t Room)
 {
     int Format = 0;
     unsigned long Count = 0, After = 0;
     unsigned char* Bytes = nullptr;
-    if (XGetWindowProperty(FDisplay, FOwner, FAtoms.Transfer, 0, LONG_MAX / 4, True, AnyPropertyType, &Type,
-                           &Format, &Count, &After, &Bytes) != Success)
+    // The length first, read without the data: what is over the room is refused unread.
+    if (XGetWindowProperty(FDisplay, FOwner, FAtoms.Transfer, 0, 0, False, AnyPropertyType, &Type, &Format,
+                           &Count, &After, &Bytes) != Success)
+        return false;
+    if (Bytes) XFree(Bytes);
+    if (After > Room) {
+        XDeleteProperty(FDisplay, FOwner, FAtoms.Transfer);
+        return false;
+    }
+    if (XGetWindowProperty(FDisplay, FOwner, FAtoms.Transfer, 0, static_cast<long>((After + 3) / 4), True,
+                           AnyPropertyType, &Type, &Format, &Count, &After, &Bytes) != Success)
         return false;
     if (Bytes && Format == 8) Data.assign(reinterpret_cast<const char*>(Bytes), Count);
     if (Bytes) XFree(Bytes);
@@ -291,7 +293,7 @@ void X11Selections::HandOverClipboard(Time When, const EventPump& Pump)
     // The manager asks for our targets and their data, then tells it has them.
     XConvertSelection(FDisplay, FAtoms.ClipboardManager, FAtoms.SaveTargets, None, FOwner, When);
     FTransfer = Transfer{.Selection = FAtoms.ClipboardManager, .Target = FAtoms.SaveTargets};
-    FTransfer->Deadline = std::chrono::steady_clock::now() + AnswerTimeOut;
+    FTransfer->Deadline = std::chrono::steady_clock::now() + SelectionAnswerTimeOut;
     while (!FTransfer->Done && Pump(FTransfer->Deadline)) {
     }
     FTransfer.reset();

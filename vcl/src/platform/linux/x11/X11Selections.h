@@ -58,7 +58,7 @@ private:
     // The next piece is due within the answer time, but never after the transfer's end.
     void AwaitNextPiece();
     // Reads and deletes the transfer property; false when it could not be read.
-    bool TakeTransferProperty(Atom& Type, std::string& Data);
+    bool TakeTransferProperty(Atom& Type, std::string& Data, std::size_t Room);
     std::string ToUtf8(Atom Type, const std::string& Data) const;
 
     void OnRequest(const XSelectionRequestEvent& Request);
