@@ -4,8 +4,8 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
-#include "EndlessClipboard.h"
 #include "HostileClient.h"
+#include "HostileClipboard.h"
 #include "PrivateLocale.h"
 #include "RealUser.h"
 #include "XClient.h"
@@ -117,11 +117,31 @@ TEST_P(HostileFaults, BogusRequestsAndMessagesLeaveTheProgramWorking)
 TEST_P(HostileFaults, PasteThatNeverEndsIsGivenUp)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
-    e2e::EndlessClipboard Endless(Server.Name());
+    e2e::HostileClipboard Endless(Server.Name(), e2e::HostileClipboard::Kind::Endless);
     ASSERT_NE(User.OpenDialog(Main), None);
     X.Key("ctrl+v");
     ConfirmAndExpect("7", "7");
     EXPECT_GT(Endless.Pieces(), 0) << "the paste did not ask for the owner's text";
+    CloseAndExpectZero();
+}
+
+// An owner that writes its text whole, far over the cap, within the time it has to answer: the
+// program reads the length first and refuses the text unread, as it refuses an incremental
+// transfer that goes over the cap. Its memory stays where it was.
+TEST_P(HostileFaults, OneShotPasteOverTheCapIsRefusedByItsLength)
+{
+    ASSERT_NE(Main, None) << App.ErrorOutput();
+    constexpr std::size_t Oversized = 120 * 1024 * 1024;
+    constexpr long AllowedPeakGrowthKilobytes = 16 * 1024;
+    e2e::HostileClipboard Owner(Server.Name(), e2e::HostileClipboard::Kind::Oversized, Oversized);
+    ASSERT_NE(User.OpenDialog(Main), None);
+    const long Before = App.PeakKilobytes();
+    X.Key("ctrl+v");
+    ConfirmAndExpect("7", "7");
+    ASSERT_GE(Owner.Answers(), 1) << "the owner did not answer the paste";
+    const long After = App.PeakKilobytes();
+    std::cout << "peak memory before the paste " << Before << " kB, after " << After << " kB\n";
+    EXPECT_LT(After, Before + AllowedPeakGrowthKilobytes);
     CloseAndExpectZero();
 }
 

@@ -1,6 +1,7 @@
 #include "XServer.h"
 
 #include "PrivateHome.h"
+#include "ProcessStatus.h"
 
 #include <X11/Xlib.h>
 
@@ -230,10 +231,12 @@ int Process::Wait(int Milliseconds)
 
 long Process::ResidentKilobytes() const
 {
-    std::ifstream StatusFile("/proc/" + std::to_string(FPid) + "/status");
-    for (std::string Line; std::getline(StatusFile, Line);)
-        if (Line.rfind("VmRSS:", 0) == 0) return std::atol(Line.c_str() + 6);
-    return -1;
+    return StatusKilobytes(FPid, "VmRSS");
+}
+
+long Process::PeakKilobytes() const
+{
+    return StatusKilobytes(FPid, "VmHWM");
 }
 
 std::string Process::ErrorOutput() const

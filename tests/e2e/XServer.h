@@ -64,6 +64,8 @@ public:
     std::string ErrorOutput() const;
     // Its resident memory now (VmRSS), in kilobytes; -1 once it has ended.
     long ResidentKilobytes() const;
+    // The most it ever held resident (VmHWM), in kilobytes.
+    long PeakKilobytes() const;
 
 private:
     pid_t FPid = -1;

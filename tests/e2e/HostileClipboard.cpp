@@ -1,7 +1,8 @@
-#include "EndlessClipboard.h"
+#include "HostileClipboard.h"
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <poll.h>
 #include <stdexcept>
 
@@ -13,8 +14,8 @@ const std::string Piece(64 * 1024, '7');
 
 } // namespace
 
-EndlessClipboard::EndlessClipboard(const std::string& DisplayName)
-    : FDisplay(XOpenDisplay(DisplayName.c_str()))
+HostileClipboard::HostileClipboard(const std::string& DisplayName, Kind Behaviour, std::size_t OversizedBytes)
+    : FDisplay(XOpenDisplay(DisplayName.c_str())), FKind(Behaviour), FOversizedBytes(OversizedBytes)
 {
     if (!FDisplay) throw std::runtime_error("cannot connect to " + DisplayName);
     FWindow = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 1, 1, 0, 0, 0);
@@ -24,14 +25,14 @@ EndlessClipboard::EndlessClipboard(const std::string& DisplayName)
     FServer = std::thread([this] { Serve(); });
 }
 
-EndlessClipboard::~EndlessClipboard()
+HostileClipboard::~HostileClipboard()
 {
     FStop = true;
     FServer.join();
     XCloseDisplay(FDisplay);
 }
 
-void EndlessClipboard::Serve()
+void HostileClipboard::Serve()
 {
     pollfd Connection{ConnectionNumber(FDisplay), POLLIN, 0};
     while (!FStop) {
@@ -46,13 +47,18 @@ void EndlessClipboard::Serve()
     }
 }
 
-// The text comes in pieces, INCR says, and the pieces follow as the requestor deletes them.
-void EndlessClipboard::Answer(const XSelectionRequestEvent& Request)
+// Endless: the text comes in pieces, INCR says, and the pieces follow as the requestor deletes
+// them. Oversized: the text is there whole.
+void HostileClipboard::Answer(const XSelectionRequestEvent& Request)
 {
-    XSelectInput(FDisplay, Request.requestor, PropertyChangeMask);
-    const long Size = 1L << 30;
-    XChangeProperty(FDisplay, Request.requestor, Request.property, FIncr, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&Size), 1);
+    if (FKind == Kind::Oversized) {
+        WriteOversized(Request);
+    } else {
+        XSelectInput(FDisplay, Request.requestor, PropertyChangeMask);
+        const long Size = 1L << 30;
+        XChangeProperty(FDisplay, Request.requestor, Request.property, FIncr, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&Size), 1);
+    }
     XEvent Reply{};
     Reply.xselection.type = SelectionNotify;
     Reply.xselection.requestor = Request.requestor;
@@ -62,9 +68,22 @@ void EndlessClipboard::Answer(const XSelectionRequestEvent& Request)
     Reply.xselection.time = Request.time;
     XSendEvent(FDisplay, Request.requestor, False, NoEventMask, &Reply);
     XFlush(FDisplay);
+    ++FAnswers;
 }
 
-void EndlessClipboard::NextPiece(const XPropertyEvent& Taken)
+// A request holds 16 MB at most: the property grows by appending.
+void HostileClipboard::WriteOversized(const XSelectionRequestEvent& Request)
+{
+    const std::string Block(8 * 1024 * 1024, '7');
+    const Atom Utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);
+    for (std::size_t Written = 0; Written < FOversizedBytes; Written += Block.size())
+        XChangeProperty(FDisplay, Request.requestor, Request.property, Utf8, 8,
+                        Written == 0 ? PropModeReplace : PropModeAppend,
+                        reinterpret_cast<const unsigned char*>(Block.data()),
+                        static_cast<int>(std::min(Block.size(), FOversizedBytes - Written)));
+}
+
+void HostileClipboard::NextPiece(const XPropertyEvent& Taken)
 {
     XChangeProperty(FDisplay, Taken.window, Taken.atom, XInternAtom(FDisplay, "UTF8_STRING", False), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(Piece.data()),
