@@ -3,6 +3,7 @@
 // and pointer; message boxes are compared pixel for pixel, frame included, with the in-memory
 // rendering. The user's road is in the scenario table (tests/scenarios), which
 // WaylandScenariosTest.cpp runs here.
+#include "ProcessStatus.h"
 #include "SwayDriver.h"
 #include "forms/WindowFrame.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -99,6 +101,29 @@ TEST_F(WaylandEndToEnd, AHeldKeyRepeatsAtTheCompositorsRate)
     ASSERT_TRUE(Session->Do("type 7"));
     ASSERT_TRUE(Session->Do("key Return"));
     ExpectBox("7");
+}
+
+// An offer far over the cap is given up at the cap, and the buffer it was read into never
+// doubled past it: the program's peak memory grows by the cap, not twice the cap, and the
+// dialog goes on as if there had been nothing to paste.
+TEST_F(WaylandEndToEnd, APasteOverTheCapIsGivenUpWithinTheCapsMemory)
+{
+    if (!e2e::OnPath("wl-copy")) GTEST_SKIP() << "needs wl-copy";
+    // A buffer that doubles holds twice the cap; the sanitizer build's shadow memory adds an
+    // eighth to what the program holds.
+    constexpr long CapKilobytes = 64 * 1024;
+    constexpr long AllowedGrowthKilobytes = CapKilobytes * 3 / 2;
+    ASSERT_EQ(Session->Run({"sh", "-c", "head -c 209715200 /dev/zero | tr '\\0' 7 | wl-copy"}), 0);
+    ASSERT_TRUE(OpenDialog());
+    const long Before = e2e::StatusKilobytes(Session->Program().Pid(), "VmHWM");
+    ASSERT_TRUE(Session->Do("key ctrl+v"));
+    ASSERT_TRUE(Session->Do("type 8"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBox("8");
+    const long After = e2e::StatusKilobytes(Session->Program().Pid(), "VmHWM");
+    std::cout << "peak memory before the paste " << Before << " kB, after " << After << " kB\n";
+    EXPECT_GT(After, Before + CapKilobytes / 2) << "the offer was not read";
+    EXPECT_LT(After, Before + AllowedGrowthKilobytes);
 }
 
 TEST_F(WaylandEndToEnd, TheBoxsCloseBoxAndTheMainWindowsCloseRequestEndThem)
