@@ -11,11 +11,16 @@
 #include "XClient.h"
 #include "XServer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +155,68 @@ INSTANTIATE_TEST_SUITE_P(Display, HostileFaults, testing::Values(true, false),
                              return Info.param ? "WithOpenbox" : "WithoutWindowManager";
                          });
 
+// Xlib's watch for input method servers opens each server that comes to try it, closes it
+// and never frees it; it forgets to free its copy of the modifiers when the watch is ended
+// from inside its own callback; and it keeps part of each answer to a query of the pre-edit
+// state. None is the program's doing, so the sanitizer build's leak checker passes over those
+// three where an input method is used (its slow unwinder sees through libX11's frames).
+const std::string& XlibLeakSuppressions()
+{
+    static const struct File
+    {
+        std::string Path = std::filesystem::temp_directory_path() /
+                           ("optionapp-xlib-leaks-" + std::to_string(getpid()) + ".supp");
+        File()
+        {
+            std::ofstream(Path)
+                << "leak:_XimOpenIM\nleak:_XimRegisterIMInstantiateCallback\nleak:XGetICValues\n";
+        }
+        ~File() { std::filesystem::remove(Path); }
+    } Suppressions;
+    return Suppressions.Path;
+}
+
+// The locale the build compiles for the tests (see tests/CMakeLists.txt); the server and the
+// program both find it through LOCPATH.
+constexpr const char* Locale = "en_US.UTF-8";
+constexpr const char* UimSelection = "@server=uim";
+
+bool OnPath(const std::string& Program)
+{
+    const char* Path = std::getenv("PATH");
+    std::stringstream Directories(Path ? Path : "");
+    for (std::string Directory; std::getline(Directories, Directory, ':');)
+        if (!Directory.empty() && std::filesystem::exists(std::filesystem::path(Directory) / Program))
+            return true;
+    return false;
+}
+
+// What the install step (the test-x11 and test-locale package groups) and the build give.
+std::string MissingForUim()
+{
+    if (!OnPath("uim-xim")) return "uim-xim is not on the PATH";
+    if (!std::filesystem::exists(std::filesystem::path(E2E_LOCALES_PATH) / Locale / "LC_CTYPE"))
+        return std::string("the build did not compile the ") + Locale + " locale";
+    return {};
+}
+
+// The variables of a program that uses uim's server, and of the server.
+std::vector<std::string> UimEnvironment(bool Program)
+{
+    std::vector<std::string> Variables = {"LOCPATH=" E2E_LOCALES_PATH, "LC_ALL=" + std::string(Locale)};
+    if (Program)
+        Variables.insert(Variables.end(),
+                         {"XMODIFIERS=@im=uim", "LSAN_OPTIONS=suppressions=" + XlibLeakSuppressions(),
+                          "ASAN_OPTIONS=fast_unwind_on_malloc=0"});
+    return Variables;
+}
+
+std::unique_ptr<e2e::Process> StartUim(const std::string& DisplayName)
+{
+    return std::make_unique<e2e::Process>(std::vector<std::string>{"uim-xim"}, DisplayName, "",
+                                          UimEnvironment(false));
+}
+
 // The input method server comes while the program runs, dies and comes again. The program
 // connects to each one that comes, and typing goes on through all of it. The server dies
 // while the program waits for input: Xlib waits for a server's answers without end, so one
@@ -158,65 +225,14 @@ INSTANTIATE_TEST_SUITE_P(Display, HostileFaults, testing::Values(true, false),
 class InputMethodFaults : public Faults
 {
 protected:
-    InputMethodFaults()
-        : Faults(false, {"LOCPATH=" E2E_LOCALES_PATH, "LC_ALL=" + std::string(Locale), "XMODIFIERS=@im=uim",
-                         "LSAN_OPTIONS=suppressions=" + XlibLeakSuppressions(),
-                         "ASAN_OPTIONS=fast_unwind_on_malloc=0"})
-    {
-    }
-
-    // Xlib's watch for input method servers opens each server that comes to try it, closes it
-    // and never frees it; it forgets to free its copy of the modifiers when the watch is ended
-    // from inside its own callback; and it keeps part of each answer to a query of the
-    // pre-edit state. None is the program's doing, so the sanitizer build's leak checker
-    // passes over those three here (its slow unwinder sees through libX11's frames).
-    static const std::string& XlibLeakSuppressions()
-    {
-        static const struct File
-        {
-            std::string Path = std::filesystem::temp_directory_path() /
-                               ("optionapp-xlib-leaks-" + std::to_string(getpid()) + ".supp");
-            File()
-            {
-                std::ofstream(Path)
-                    << "leak:_XimOpenIM\nleak:_XimRegisterIMInstantiateCallback\nleak:XGetICValues\n";
-            }
-            ~File() { std::filesystem::remove(Path); }
-        } Suppressions;
-        return Suppressions.Path;
-    }
-
-    // The locale the build compiles for the tests (see tests/CMakeLists.txt); the server and
-    // the program both find it through LOCPATH.
-    static constexpr const char* Locale = "en_US.UTF-8";
-
-    // What the install step (the test-x11 and test-locale package groups) and the build give.
-    static std::string Missing()
-    {
-        if (!OnPath("uim-xim")) return "uim-xim is not on the PATH";
-        if (!std::filesystem::exists(std::filesystem::path(E2E_LOCALES_PATH) / Locale / "LC_CTYPE"))
-            return std::string("the build did not compile the ") + Locale + " locale";
-        return {};
-    }
-
-    static bool OnPath(const std::string& Program)
-    {
-        const char* Path = std::getenv("PATH");
-        std::stringstream Directories(Path ? Path : "");
-        for (std::string Directory; std::getline(Directories, Directory, ':');)
-            if (!Directory.empty() && std::filesystem::exists(std::filesystem::path(Directory) / Program))
-                return true;
-        return false;
-    }
+    InputMethodFaults() : Faults(false, UimEnvironment(true)) {}
 
     // A new server; true once it has taken its selection and the program has connected to it,
     // which gives the server's window one for the connection.
     bool StartServerAndAwaitTheProgram(std::unique_ptr<e2e::Process>& Ime)
     {
         const Window Previous = X.SelectionOwner(Selection);
-        Ime = std::make_unique<e2e::Process>(
-            std::vector<std::string>{"uim-xim"}, Server.Name(), "",
-            std::vector<std::string>{"LOCPATH=" E2E_LOCALES_PATH, "LC_ALL=" + std::string(Locale)});
+        Ime = StartUim(Server.Name());
         if (!X.WaitForNewSelectionOwner(Selection, Previous)) return false;
         return X.WaitForChild(X.SelectionOwner(Selection));
     }
@@ -228,13 +244,13 @@ protected:
         return X.WaitForNoSelectionOwner(Selection);
     }
 
-    static constexpr const char* Selection = "@server=uim";
+    static constexpr const char* Selection = UimSelection;
     static constexpr useconds_t SettleMicroseconds = 500000;
 };
 
 TEST_F(InputMethodFaults, TypingGoesOnWhileTheServerComesDiesAndComesAgain)
 {
-    ASSERT_EQ(Missing(), "") << "scripts/install-packages tests installs what this test needs";
+    ASSERT_EQ(MissingForUim(), "") << "scripts/install-packages tests installs what this test needs";
     ASSERT_NE(Main, None) << App.ErrorOutput();
     ASSERT_NE(User.OpenDialog(Main), None);
     ConfirmAndExpect("1", "1");
@@ -256,6 +272,77 @@ TEST_F(InputMethodFaults, TypingGoesOnWhileTheServerComesDiesAndComesAgain)
     ASSERT_NE(User.OpenDialog(Main), None);
     ConfirmAndExpect("67", "67");
     CloseAndExpectZero();
+}
+
+// Peers that hold their place but answer nothing, stopped with SIGSTOP: the program never waits
+// on one without a time limit, so it keeps answering the window manager's pings within a
+// second, and the road goes on without the peer.
+class StoppedPeer : public testing::Test
+{
+protected:
+    StoppedPeer() : Server(false), X(Server.Name()), User(X) {}
+
+    // A stopped process goes on when the test ends, however it ends, so that it can be ended.
+    struct GoesOnAtTheEnd
+    {
+        pid_t Pid;
+        ~GoesOnAtTheEnd() { kill(Pid, SIGCONT); }
+    };
+
+    // Pings W every tenth of a second for Milliseconds; the longest answer, or -1 at the first
+    // ping that had none within a second and a half.
+    int LongestPing(Window W, int Milliseconds)
+    {
+        int Longest = 0;
+        for (auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+             std::chrono::steady_clock::now() < End;) {
+            const int Took = X.Ping(W, 1500);
+            if (Took < 0) return -1;
+            Longest = std::max(Longest, Took);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return Longest;
+    }
+
+    void ConfirmAndExpect(const std::string& Typed)
+    {
+        X.Type(Typed);
+        X.Key("Return");
+        User.ExpectBox(Typed);
+    }
+
+    e2e::XServer Server;
+    e2e::XClient X;
+    e2e::RealUser User;
+};
+
+// The server is stopped before the program starts. The program asks it before opening it,
+// goes on without it when it does not answer, and takes it a while after it goes on.
+TEST_F(StoppedPeer, InputMethodServerStoppedAtStartUpIsLeftAloneUntilItAnswers)
+{
+    ASSERT_EQ(MissingForUim(), "") << "scripts/install-packages tests installs what this test needs";
+    std::unique_ptr<e2e::Process> Ime = StartUim(Server.Name());
+    ASSERT_TRUE(X.WaitForNewSelectionOwner(UimSelection, None));
+    ASSERT_EQ(kill(Ime->Pid(), SIGSTOP), 0);
+    const GoesOnAtTheEnd Stopped{Ime->Pid()};
+    e2e::Process App({OPTIONAPP_PATH}, Server.Name(), {}, UimEnvironment(true));
+    const Window Main = X.WaitForWindow("MainForm");
+    ASSERT_NE(Main, None) << App.ErrorOutput();
+    // The program asks the server from its idle work, a moment after its window shows.
+    const int Longest = LongestPing(Main, 3000);
+    std::cout << "longest answer to a ping with the server stopped: " << Longest << " ms\n";
+    EXPECT_GE(Longest, 0) << "the program stopped answering pings";
+    EXPECT_LE(Longest, 1000);
+    ASSERT_NE(User.OpenDialog(Main), None);
+    ConfirmAndExpect("23");
+
+    ASSERT_EQ(kill(Ime->Pid(), SIGCONT), 0);
+    EXPECT_TRUE(X.WaitForChild(X.SelectionOwner(UimSelection)))
+        << "the program did not connect to the server once it went on";
+    ASSERT_NE(User.OpenDialog(Main), None);
+    ConfirmAndExpect("45");
+    X.RequestClose(Main);
+    EXPECT_EQ(App.Wait(5000), 0) << App.ErrorOutput();
 }
 
 } // namespace

@@ -269,6 +269,41 @@ void XClient::RequestClose(Window W)
                       static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False)), NoEventMask);
 }
 
+int XClient::Ping(Window W, int Milliseconds)
+{
+    const Window Root = DefaultRootWindow(FDisplay);
+    XWindowAttributes Attributes{};
+    XGetWindowAttributes(FDisplay, Root, &Attributes);
+    XSelectInput(FDisplay, Root, Attributes.your_event_mask | SubstructureNotifyMask);
+    const Atom Protocols = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+    const Atom NetWmPing = XInternAtom(FDisplay, "_NET_WM_PING", False);
+    static long Stamp = 1000;
+    const long Sent = ++Stamp;
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = W;
+    Event.xclient.message_type = Protocols;
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = static_cast<long>(NetWmPing);
+    Event.xclient.data.l[1] = Sent;
+    Event.xclient.data.l[2] = static_cast<long>(W);
+    const auto Start = std::chrono::steady_clock::now();
+    XSendEvent(FDisplay, W, False, NoEventMask, &Event);
+    XFlush(FDisplay);
+    for (auto Deadline = Start + std::chrono::milliseconds(Milliseconds);
+         std::chrono::steady_clock::now() < Deadline;) {
+        XEvent Answer;
+        while (XCheckTypedWindowEvent(FDisplay, Root, ClientMessage, &Answer))
+            if (Answer.xclient.message_type == Protocols &&
+                static_cast<Atom>(Answer.xclient.data.l[0]) == NetWmPing && Answer.xclient.data.l[1] == Sent)
+                return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - Start)
+                                            .count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
 std::string XClient::Property(Window W, const char* Name, const char* Type)
 {
     Atom Actual;

@@ -77,6 +77,9 @@ public:
     void Activate(Window W);
     // What a window manager's close box sends.
     void RequestClose(Window W);
+    // Pings W as a window manager does (_NET_WM_PING); the milliseconds its answer took, or -1
+    // when none came within Milliseconds.
+    int Ping(Window W, int Milliseconds);
 
     std::string Property(Window W, const char* Name, const char* Type = "UTF8_STRING");
     std::vector<long> Cardinals(Window W, const char* Name, const char* Type);

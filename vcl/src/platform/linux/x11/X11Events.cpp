@@ -51,6 +51,15 @@ bool IsFocusNoise(const XFocusChangeEvent& Focus)
            Focus.detail == NotifyDetailNone;
 }
 
+using TimePoint = std::optional<std::chrono::steady_clock::time_point>;
+
+TimePoint Earliest(TimePoint A, TimePoint B)
+{
+    if (!A) return B;
+    if (!B) return A;
+    return std::min(*A, *B);
+}
+
 } // namespace
 
 std::optional<Event> X11Display::NextEvent(std::optional<std::chrono::milliseconds> Timeout)
@@ -64,11 +73,14 @@ std::optional<Event> X11Display::NextEvent(std::optional<std::chrono::millisecon
                              .DoDueWork =
                                  [this] {
                                      MapDueSurfaces();
-                                     if (!FIdleWorkDue || PumpClock::now() < *FIdleWorkDue) return false;
-                                     DoIdleWork();
-                                     return true;
+                                     if (FIdleWorkDue && PumpClock::now() >= *FIdleWorkDue) {
+                                         DoIdleWork();
+                                         return true;
+                                     }
+                                     // A server that did not answer is tried again when due.
+                                     return FInputMethod.Retry();
                                  },
-                             .NextDue = [this] { return FIdleWorkDue; },
+                             .NextDue = [this] { return Earliest(FIdleWorkDue, FInputMethod.RetryDue()); },
                              .WaitUntil =
                                  [this](std::optional<PumpClock::time_point> Wake) {
                                      const bool Input = WaitForInput(Wake, true);

@@ -4,10 +4,17 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <string>
 
 namespace vcl {
 namespace {
+
+// How long a server has to answer before the program goes on without it, and how long it
+// then goes on before trying again. A try that is not answered holds the loop for the time
+// it waits, well within the second a window manager waits for an answer to its ping.
+constexpr std::chrono::milliseconds ServerAnswerTimeOut{300};
+constexpr std::chrono::seconds ServerRetryInterval{5};
 
 // Styles the layer can drive, best first: the program draws the pre-edit at the caret; the
 // server draws it over the caret; the server draws it in a window of its own; or there is none.
@@ -72,6 +79,7 @@ X11InputMethod::~X11InputMethod()
     FClients.clear();
     if (FMethod) XCloseIM(FMethod);
     if (FFontSet) XFreeFontSet(FDisplay, FFontSet);
+    if (FProbe != None) XDestroyWindow(FDisplay, FProbe);
 }
 
 bool X11InputMethod::ServerNamed()
@@ -87,13 +95,60 @@ void X11InputMethod::Open()
     // The locale decides the input method and the encoding it commits in.
     UseUserLocale();
     if (!XSupportsLocale() || !XSetLocaleModifiers("")) return;
+    // Xlib's watch for servers opens one that is there at once, as XOpenIM does.
+    if (!ServerAnswersInTime()) {
+        FRetryAt = std::chrono::steady_clock::now() + ServerRetryInterval;
+        return;
+    }
     if (TryOpen()) return;
     FWaiting = XRegisterIMInstantiateCallback(FDisplay, nullptr, nullptr, nullptr, OnInstantiated,
                                               reinterpret_cast<XPointer>(this));
 }
 
+bool X11InputMethod::Retry()
+{
+    if (!FRetryAt || std::chrono::steady_clock::now() < *FRetryAt) return false;
+    FRetryAt.reset();
+    FOpenAsked = false;
+    Open();
+    CreateContexts();
+    return true;
+}
+
+Atom X11InputMethod::ServerSelection()
+{
+    if (FServerSelection == None)
+        FServerSelection = XInternAtom(FDisplay, ("@server=" + ServerName()).c_str(), False);
+    return FServerSelection;
+}
+
+// The server's selection answers a conversion to LOCALES, which every server gives and Xlib
+// itself asks for first; whatever the answer, the server is running.
+bool X11InputMethod::ServerAnswersInTime()
+{
+    if (!ServerNamed() || XGetSelectionOwner(FDisplay, ServerSelection()) == None) return true;
+    if (FProbe == None)
+        FProbe = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), 0, 0, 1, 1, 0, 0, InputOnly,
+                               CopyFromParent, 0, nullptr);
+    const Atom Locales = XInternAtom(FDisplay, "LOCALES", False);
+    XConvertSelection(FDisplay, ServerSelection(), Locales, Locales, FProbe, CurrentTime);
+    XFlush(FDisplay);
+    const auto GiveUpAt = std::chrono::steady_clock::now() + ServerAnswerTimeOut;
+    XEvent Answer;
+    while (!XCheckTypedWindowEvent(FDisplay, FProbe, SelectionNotify, &Answer)) {
+        const auto Left =
+            std::chrono::ceil<std::chrono::milliseconds>(GiveUpAt - std::chrono::steady_clock::now()).count();
+        if (Left <= 0) return false;
+        pollfd Wait{ConnectionNumber(FDisplay), POLLIN, 0};
+        poll(&Wait, 1, static_cast<int>(Left));
+    }
+    XDeleteProperty(FDisplay, FProbe, Locales);
+    return true;
+}
+
 bool X11InputMethod::TryOpen()
 {
+    if (!ServerAnswersInTime()) return false;
     FMethod = XOpenIM(FDisplay, nullptr, nullptr, nullptr);
     if (!FMethod) return false;
     XSetIMValues(FMethod, XNDestroyCallback, &FMethodDestroyed, nullptr);
@@ -183,9 +238,7 @@ void X11InputMethod::SetPreeditValue(XIC Context, const char* Name, XPointer Val
 bool X11InputMethod::ServerAnswers()
 {
     if (!ServerNamed()) return true;
-    if (FServerSelection == None)
-        FServerSelection = XInternAtom(FDisplay, ("@server=" + ServerName()).c_str(), False);
-    return XGetSelectionOwner(FDisplay, FServerSelection) != None;
+    return XGetSelectionOwner(FDisplay, ServerSelection()) != None;
 }
 
 // The pre-edit attributes of the style: the callbacks, or the caret's place and a font set.

@@ -1,15 +1,19 @@
 // The X input method and one input context per window. The input method server may be
 // missing at start, or die and come back: the handles are dropped when it goes and made
-// again when it is there.
+// again when it is there. A server that holds its selection but does not answer (stopped, or
+// busy) is not opened: Xlib's handshake would wait for it without end. The program goes on
+// without it and tries again a while later.
 // What it supports and lacks: docs/displays.md.
 #pragma once
 
 #include "platform/linux/x11/X11Preedit.h"
 #include "platform/linux/x11/Xlib.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace vcl {
 
@@ -26,6 +30,10 @@ public:
     // Connects to the input method of the locale, or waits for one to appear. Until then, and
     // without one, keys are read without an input method.
     void Open();
+    // When a server that did not answer is to be tried again (none: no try is due), and the
+    // try, which the display makes from its loop; false when none was due.
+    std::optional<std::chrono::steady_clock::time_point> RetryDue() const { return FRetryAt; }
+    bool Retry();
     // Whether XMODIFIERS names an input method server; without one the locale's own input
     // method only composes, and is needed first when a key may start composing.
     static bool ServerNamed();
@@ -53,6 +61,10 @@ private:
     // Whether a round trip to the server can be made without Xlib waiting for ever on a server
     // that is gone: the server still holds its selection.
     bool ServerAnswers();
+    // Whether XOpenIM can go ahead without waiting on a server for ever: no server holds the
+    // selection XMODIFIERS names, or its holder answers a conversion of it in a short time.
+    bool ServerAnswersInTime();
+    Atom ServerSelection();
     void SetPreeditValue(XIC Context, const char* Name, XPointer Value);
 
     static void OnInstantiated(::Display* Dpy, XPointer Self, XPointer);
@@ -68,6 +80,9 @@ private:
     Atom FServerSelection = None;
     bool FWaiting = false;
     bool FOpenAsked = false;
+    // The window the server's answer to ServerAnswersInTime comes to, made when first needed.
+    Window FProbe = None;
+    std::optional<std::chrono::steady_clock::time_point> FRetryAt;
     // Xlib is handed these by address; they live as long as the handles.
     XIMCallback FMethodDestroyed;
     XICCallback FContextDestroyed;
