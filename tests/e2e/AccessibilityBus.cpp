@@ -100,6 +100,11 @@ AccessibilityBus::~AccessibilityBus()
     for (auto It = FGroups.rbegin(); It != FGroups.rend(); ++It) StopGroup(*It);
 }
 
+void AccessibilityBus::Signal(Part Which, int Number) const
+{
+    kill(-FGroups.at(static_cast<std::size_t>(Which)), Number);
+}
+
 std::vector<std::string> AccessibilityBus::Environment() const
 {
     return {"DBUS_SESSION_BUS_ADDRESS=" + FSessionAddress};

@@ -21,6 +21,15 @@ public:
 
     // "NAME=value" for the programs that use the buses.
     std::vector<std::string> Environment() const;
+    // The parts, in the order they start: each one's process group can be sent a signal
+    // (SIGSTOP, SIGCONT), as a peer that stops answering.
+    enum class Part
+    {
+        SessionBus,
+        AccessibilityBus, // the launcher and the bus daemon it started
+        Registry,
+    };
+    void Signal(Part Which, int Number) const;
     // Where clients of the accessibility bus itself connect.
     const std::string& AccessibilityAddress() const { return FAccessibilityAddress; }
 

@@ -274,13 +274,13 @@ TEST_F(InputMethodFaults, TypingGoesOnWhileTheServerComesDiesAndComesAgain)
     CloseAndExpectZero();
 }
 
-// Peers that hold their place but answer nothing, stopped with SIGSTOP: the program never waits
-// on one without a time limit, so it keeps answering the window manager's pings within a
-// second, and the road goes on without the peer.
-class StoppedPeer : public testing::Test
+// An input method server that holds its selection but answers nothing, stopped with SIGSTOP:
+// the program keeps answering the window manager's pings within a second, and the road goes on
+// without the server (StoppedPeerTest.cpp does the same with the program's other peers).
+class StoppedInputMethod : public testing::Test
 {
 protected:
-    StoppedPeer() : Server(false), X(Server.Name()), User(X) {}
+    StoppedInputMethod() : Server(false), X(Server.Name()), User(X) {}
 
     // A stopped process goes on when the test ends, however it ends, so that it can be ended.
     struct GoesOnAtTheEnd
@@ -318,7 +318,7 @@ protected:
 
 // The server is stopped before the program starts. The program asks it before opening it,
 // goes on without it when it does not answer, and takes it a while after it goes on.
-TEST_F(StoppedPeer, InputMethodServerStoppedAtStartUpIsLeftAloneUntilItAnswers)
+TEST_F(StoppedInputMethod, AServerStoppedAtStartUpIsLeftAloneUntilItAnswers)
 {
     ASSERT_EQ(MissingForUim(), "") << "scripts/install-packages tests installs what this test needs";
     std::unique_ptr<e2e::Process> Ime = StartUim(Server.Name());

@@ -91,6 +91,27 @@ Window XClient::WaitForWindow(const std::string& Title, int Milliseconds)
     return Result;
 }
 
+Window XClient::WaitForTopLevel(const std::string& Title, int Milliseconds)
+{
+    Window Result = None;
+    // A window manager's frames put the program's windows a level or two below the root.
+    auto Visit = [&](Window W, int Depth, auto& Self) -> void {
+        Window Root, Parent, *Children = nullptr;
+        unsigned Count = 0;
+        if (!XQueryTree(FDisplay, W, &Root, &Parent, &Children, &Count)) return;
+        for (unsigned I = 0; I < Count && Result == None; ++I) {
+            if (Property(Children[I], "_NET_WM_NAME") == Title) Result = Children[I];
+            if (Depth < 3) Self(Children[I], Depth + 1, Self);
+        }
+        if (Children) XFree(Children);
+    };
+    Eventually(Milliseconds, [&] {
+        Visit(DefaultRootWindow(FDisplay), 0, Visit);
+        return Result != None;
+    });
+    return Result;
+}
+
 bool XClient::WaitForNoWindow(const std::string& Title, int Milliseconds)
 {
     return Eventually(Milliseconds, [&] {

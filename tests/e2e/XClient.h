@@ -33,6 +33,9 @@ public:
     Window WaitForWindow(const std::string& Title, int Milliseconds = GenerousMilliseconds);
     // True once no mapped window of that caption is left.
     bool WaitForNoWindow(const std::string& Title, int Milliseconds = GenerousMilliseconds);
+    // The program's top-level window captioned Title, mapped or not (a stopped window manager maps
+    // nothing); None if there is none.
+    Window WaitForTopLevel(const std::string& Title, int Milliseconds = GenerousMilliseconds);
     // The selection's (PRIMARY, CLIPBOARD) owner now, and waiting for another to take it.
     Window SelectionOwner(const char* Selection);
     bool WaitForNewSelectionOwner(const char* Selection, Window Previous,

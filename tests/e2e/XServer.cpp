@@ -97,6 +97,11 @@ void XServer::Kill()
     FServer = -1;
 }
 
+void XServer::SignalWindowManager(int Number) const
+{
+    if (FWindowManager > 0) kill(FWindowManager, Number);
+}
+
 void XServer::KillWindowManager()
 {
     if (FWindowManager <= 0) return;

@@ -31,6 +31,8 @@ public:
     // Ends the window manager at once, as a crash would; and starts it again, returning once
     // it manages new windows.
     void KillWindowManager();
+    // Sends the window manager a signal (SIGSTOP, SIGCONT).
+    void SignalWindowManager(int Number) const;
     void StartWindowManager();
 
 private:

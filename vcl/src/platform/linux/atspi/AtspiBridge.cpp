@@ -23,9 +23,12 @@ bool Watch(int Fd, std::function<void()> Ready)
     return Watches && Watches->WatchDescriptor(Fd, std::move(Ready));
 }
 
+// Closed without flushing what is queued: a flush waits, without a time limit, for a bus that
+// has not finished its handshake or does not read what was sent (a stopped peer), and the
+// program would never end. The bus sees the connection go either way.
 void Release(sd_bus*& Bus)
 {
-    if (Bus) sd_bus_flush_close_unref(Bus);
+    if (Bus) sd_bus_close_unref(Bus);
     Bus = nullptr;
 }
 
