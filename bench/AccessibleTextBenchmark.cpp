@@ -8,7 +8,7 @@
 #include "HeadlessProgram.h"
 #include "accessibility/AccessibleText.h"
 #include "accessibility/ChangeTracker.h"
-#include "accessibility/LoopObserver.h"
+#include "forms/LoopObserver.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
