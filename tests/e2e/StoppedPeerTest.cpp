@@ -17,6 +17,7 @@
 #include <csignal>
 #include <iostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -38,6 +39,11 @@ struct StoppedCase
     std::optional<Part> BusPart; // none: the window manager
     When At;
 };
+
+void PrintTo(const StoppedCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 constexpr StoppedCase Cases[] = {
     {"SessionBusAtStartUp", Part::SessionBus, When::AtStartUp},
