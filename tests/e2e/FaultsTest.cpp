@@ -136,14 +136,21 @@ TEST_P(HostileFaults, PasteThatNeverEndsIsGivenUp)
 TEST_P(HostileFaults, OneShotPasteOverTheCapIsRefusedByItsLength)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
-    constexpr std::size_t Oversized = 120 * 1024 * 1024;
+    constexpr std::size_t Oversized = 80 * 1024 * 1024;
     constexpr long AllowedPeakGrowthKilobytes = 16 * 1024;
+    // Well within the second the program waits for an answer; on a busy machine the owner may
+    // take longer to write its text, and the paste is tried again.
+    constexpr long InTimeMilliseconds = 600;
     e2e::HostileClipboard Owner(Server.Name(), e2e::HostileClipboard::Kind::Oversized, Oversized);
     ASSERT_NE(User.OpenDialog(Main), None);
     const long Before = App.PeakKilobytes();
-    X.Key("ctrl+v");
+    for (int Try = 0; Try < 5 && Owner.FastestAnswerMilliseconds() > InTimeMilliseconds; ++Try) {
+        const long Answered = Owner.Answers();
+        X.Key("ctrl+v");
+        X.WaitUntil([&] { return Owner.Answers() > Answered; }, 10000);
+    }
+    ASSERT_LE(Owner.FastestAnswerMilliseconds(), InTimeMilliseconds) << "the owner never answered in time";
     ConfirmAndExpect("7", "7");
-    ASSERT_GE(Owner.Answers(), 1) << "the owner did not answer the paste";
     const long After = App.PeakKilobytes();
     std::cout << "peak memory before the paste " << Before << " kB, after " << After << " kB\n";
     EXPECT_LT(After, Before + AllowedPeakGrowthKilobytes);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <chrono>
 #include <poll.h>
 #include <stdexcept>
 
@@ -51,6 +52,7 @@ void HostileClipboard::Serve()
 // them. Oversized: the text is there whole.
 void HostileClipboard::Answer(const XSelectionRequestEvent& Request)
 {
+    const auto Asked = std::chrono::steady_clock::now();
     if (FKind == Kind::Oversized) {
         WriteOversized(Request);
     } else {
@@ -68,6 +70,10 @@ void HostileClipboard::Answer(const XSelectionRequestEvent& Request)
     Reply.xselection.time = Request.time;
     XSendEvent(FDisplay, Request.requestor, False, NoEventMask, &Reply);
     XFlush(FDisplay);
+    const long Took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Asked)
+            .count();
+    FFastest = std::min(FFastest.load(), Took);
     ++FAnswers;
 }
 

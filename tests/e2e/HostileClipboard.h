@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <climits>
 #include <string>
 #include <thread>
 
@@ -26,8 +27,10 @@ public:
     HostileClipboard(const HostileClipboard&) = delete;
     HostileClipboard& operator=(const HostileClipboard&) = delete;
 
-    // The requests answered and the pieces handed out so far.
+    // The requests answered and the pieces handed out so far, and the shortest time an answer
+    // took from its request (an oversized text is written first), in milliseconds.
     long Answers() const { return FAnswers; }
+    long FastestAnswerMilliseconds() const { return FFastest; }
     long Pieces() const { return FPieces; }
 
 private:
@@ -43,6 +46,7 @@ private:
     std::size_t FOversizedBytes;
     std::atomic<bool> FStop = false;
     std::atomic<long> FAnswers = 0;
+    std::atomic<long> FFastest = LONG_MAX;
     std::atomic<long> FPieces = 0;
     std::thread FServer;
 };
