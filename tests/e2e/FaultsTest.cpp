@@ -296,21 +296,6 @@ protected:
         ~GoesOnAtTheEnd() { kill(Pid, SIGCONT); }
     };
 
-    // Pings W every tenth of a second for Milliseconds; the longest answer, or -1 at the first
-    // ping that had none within a second and a half.
-    int LongestPing(Window W, int Milliseconds)
-    {
-        int Longest = 0;
-        for (auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
-             std::chrono::steady_clock::now() < End;) {
-            const int Took = X.Ping(W, 1500);
-            if (Took < 0) return -1;
-            Longest = std::max(Longest, Took);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return Longest;
-    }
-
     void ConfirmAndExpect(const std::string& Typed)
     {
         X.Type(Typed);
@@ -336,7 +321,7 @@ TEST_F(StoppedInputMethod, AServerStoppedAtStartUpIsLeftAloneUntilItAnswers)
     const Window Main = X.WaitForWindow("MainForm");
     ASSERT_NE(Main, None) << App.ErrorOutput();
     // The program asks the server from its idle work, a moment after its window shows.
-    const int Longest = LongestPing(Main, 3000);
+    const int Longest = X.LongestPing(Main, 3000);
     std::cout << "longest answer to a ping with the server stopped: " << Longest << " ms\n";
     EXPECT_GE(Longest, 0) << "the program stopped answering pings";
     EXPECT_LE(Longest, 1000);

@@ -68,24 +68,9 @@ protected:
     void Stop() { Signal(SIGSTOP); }
     void Continue() { Signal(SIGCONT); }
 
-    // Pings W every tenth of a second for Milliseconds; the longest answer, or -1 at the first
-    // ping that had none within a second and a half.
-    int LongestPing(Window W, int Milliseconds)
-    {
-        int Longest = 0;
-        for (auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
-             std::chrono::steady_clock::now() < End;) {
-            const int Took = X.Ping(W, 1500);
-            if (Took < 0) return -1;
-            Longest = std::max(Longest, Took);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return Longest;
-    }
-
     void ExpectPromptAnswers(Window W)
     {
-        const int Longest = LongestPing(W, 2000);
+        const int Longest = X.LongestPing(W, 2000);
         std::cout << GetParam().Name << ": longest answer to a ping " << Longest << " ms\n";
         EXPECT_GE(Longest, 0) << "the program stopped answering pings";
         EXPECT_LE(Longest, 1000);

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
@@ -323,6 +324,19 @@ int XClient::Ping(Window W, int Milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return -1;
+}
+
+int XClient::LongestPing(Window W, int Milliseconds)
+{
+    int Longest = 0;
+    for (auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+         std::chrono::steady_clock::now() < End;) {
+        const int Took = Ping(W, 1500);
+        if (Took < 0) return -1;
+        Longest = std::max(Longest, Took);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return Longest;
 }
 
 std::string XClient::Property(Window W, const char* Name, const char* Type)

@@ -83,6 +83,9 @@ public:
     // Pings W as a window manager does (_NET_WM_PING); the milliseconds its answer took, or -1
     // when none came within Milliseconds.
     int Ping(Window W, int Milliseconds);
+    // Pings W every tenth of a second for Milliseconds; the longest answer, or -1 at the first
+    // ping that had none within a second and a half.
+    int LongestPing(Window W, int Milliseconds);
 
     std::string Property(Window W, const char* Name, const char* Type = "UTF8_STRING");
     std::vector<long> Cardinals(Window W, const char* Name, const char* Type);
