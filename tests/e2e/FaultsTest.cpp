@@ -136,7 +136,8 @@ TEST_P(HostileFaults, PasteThatNeverEndsIsGivenUp)
 TEST_P(HostileFaults, OneShotPasteOverTheCapIsRefusedByItsLength)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
-    constexpr std::size_t Oversized = 80 * 1024 * 1024;
+    // Just over the cap: the more the owner writes, the longer it takes to answer.
+    constexpr std::size_t Oversized = 66 * 1024 * 1024;
     constexpr long AllowedPeakGrowthKilobytes = 16 * 1024;
     // Well within the second the program waits for an answer; on a busy machine the owner may
     // take longer to write its text, and the paste is tried again.
@@ -144,7 +145,7 @@ TEST_P(HostileFaults, OneShotPasteOverTheCapIsRefusedByItsLength)
     e2e::HostileClipboard Owner(Server.Name(), e2e::HostileClipboard::Kind::Oversized, Oversized);
     ASSERT_NE(User.OpenDialog(Main), None);
     const long Before = App.PeakKilobytes();
-    for (int Try = 0; Try < 5 && Owner.FastestAnswerMilliseconds() > InTimeMilliseconds; ++Try) {
+    for (int Try = 0; Try < 10 && Owner.FastestAnswerMilliseconds() > InTimeMilliseconds; ++Try) {
         const long Answered = Owner.Answers();
         X.Key("ctrl+v");
         X.WaitUntil([&] { return Owner.Answers() > Answered; }, 10000);

@@ -77,10 +77,13 @@ void HostileClipboard::Answer(const XSelectionRequestEvent& Request)
     ++FAnswers;
 }
 
-// A request holds 16 MB at most: the property grows by appending.
+// A request holds what the server's largest request does: the property grows by appending,
+// in as few requests as that allows, each of which the server copies the whole property for.
 void HostileClipboard::WriteOversized(const XSelectionRequestEvent& Request)
 {
-    const std::string Block(8 * 1024 * 1024, '7');
+    const long Words =
+        XExtendedMaxRequestSize(FDisplay) > 0 ? XExtendedMaxRequestSize(FDisplay) : XMaxRequestSize(FDisplay);
+    const std::string Block(static_cast<std::size_t>(Words) * 4 - 1024, '7');
     const Atom Utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);
     for (std::size_t Written = 0; Written < FOversizedBytes; Written += Block.size())
         XChangeProperty(FDisplay, Request.requestor, Request.property, Utf8, 8,
