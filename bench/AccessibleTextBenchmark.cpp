@@ -85,7 +85,7 @@ void TimeCalls(TEdit& Box, Figures& Out)
 
 int main()
 {
-    constexpr int Rounds = 50;
+    constexpr int Rounds = 200;
     bench::HeadlessProgram Program;
     Program.ShowMainForm();
     vcl::HeadlessDisplay& D = Program.Display();
