@@ -87,7 +87,7 @@ SwaySession::SwaySession(const std::string& Name, int Scale) : FScale(Scale)
                                          "--regid=" + std::to_string(Nobody->pw_gid), "--clear-groups"});
     }
     std::ofstream(Config) << "output HEADLESS-1 resolution 1024x768 scale " << Scale << "\n"
-                          << "for_window [app_id=\"OptionApp\"] floating enable\n"
+                          << "for_window [app_id=\"" APPLICATION_ID "\"] floating enable\n"
                           // sway marks a window that asks for activation urgent, unless told otherwise.
                           << "focus_on_window_activation focus\n"
                           << "for_window [title=\"MainForm\"] move position 0 0\n"
