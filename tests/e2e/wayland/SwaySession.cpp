@@ -191,7 +191,7 @@ std::vector<SwayWindow> SwaySession::Windows()
     std::string Json = Slurp(TreeFile);
     std::erase_if(Json, [](char C) { return C == ' ' || C == '\n'; });
     std::vector<SwayWindow> Found;
-    const std::string AppId = "\"app_id\":\"OptionApp\"", NameKey = "\"name\":\"";
+    const std::string AppId = "\"app_id\":\"" APPLICATION_ID "\"", NameKey = "\"name\":\"";
     for (std::size_t App = Json.find(AppId); App != std::string::npos; App = Json.find(AppId, App + 1)) {
         const std::size_t Name = Json.rfind(NameKey, App);
         const std::size_t Rect = Json.rfind("\"rect\":{", Name);
