@@ -5,13 +5,16 @@ An art file starts with a legend, one "C = colour" line per character (lines sta
 are comments), then a blank line, then the image: one character per pixel, rows top to bottom.
 The colours are those of the standard 16-colour palette, and "transparent" for icons.
 
-Writes 4-bit BMP and ICO files, the glyph data of the two layouts and the layer's compiled-in
-copy of its stock images. With --check it writes nothing and fails if any of them differs from
+Writes 4-bit BMP and ICO files, the glyph data of the two layouts, the layer's compiled-in
+copy of its stock images, and the application's icon as PNG files at the desktop theme's
+sizes: 16 and 24 from their own art, the larger ones each a whole-number multiple of 24 or 32
+pixel art, every pixel a square block. With --check it writes nothing and fails if any of them differs from
 what it would write.
 """
 import re
 import struct
 import sys
+import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -98,6 +101,30 @@ def ico_file(image):
     return directory + entry + dib
 
 
+def png_file(image, scale):
+    """The image as 8-bit RGBA, each pixel a scale x scale block, transparent where the art is."""
+    rows = bytearray()
+    for indices, transparent in zip(image.indices, image.transparent):
+        row = bytearray()
+        for index, clear in zip(indices, transparent):
+            rgb = list(PALETTE.values())[index]
+            row += bytes((rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF, 0 if clear else 0xFF)) * scale
+        rows += (b"\0" + row) * scale
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", image.width * scale, image.height * scale, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+
+
+def theme_icons(small, medium, large):
+    """The icon's PNG files at each size of the hicolor theme, by path."""
+    sources = {16: (small, 1), 24: (medium, 1), 32: (large, 1), 48: (medium, 2), 64: (large, 2),
+               128: (large, 4), 256: (large, 8)}
+    return {f"packaging/icons/{size}x{size}.png": png_file(image, scale) for size, (image, scale) in sources.items()}
+
+
 def with_glyph_data(layout, bmp):
     """The layout text with its Glyph.Data block holding bmp behind its length."""
     hex_digits = (struct.pack("<I", len(bmp)) + bmp).hex().upper()
@@ -129,7 +156,8 @@ def stock_image_source(cancel_bmp, error_ico):
 
 def outputs():
     """Every file this script writes, by path relative to the repository, with its contents."""
-    art = {name: Image(ART / f"{name}.txt") for name in ("RunOption", "Ok", "Cancel", "MainIcon", "Error")}
+    names = ("RunOption", "Ok", "Cancel", "MainIcon", "MainIcon16", "MainIcon24", "Error")
+    art = {name: Image(ART / f"{name}.txt") for name in names}
     run_option, ok, cancel = (bmp_file(art[name]) for name in ("RunOption", "Ok", "Cancel"))
     error = ico_file(art["Error"])
     main_layout = (ROOT / "res/MainUnit.dfm").read_text()
@@ -143,6 +171,7 @@ def outputs():
         "res/MainUnit.dfm": with_glyph_data(main_layout, run_option).encode(),
         "res/OptionUnit.dfm": with_glyph_data(option_layout, ok).encode(),
         "vcl/src/graphics/StockImageData.cpp": stock_image_source(cancel, error).encode(),
+        **theme_icons(art["MainIcon16"], art["MainIcon24"], art["MainIcon"]),
     }
 
 

@@ -6,8 +6,19 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 namespace {
+
+// The value of a key of the desktop entry the build made for the program, empty when missing.
+std::string DesktopEntryValue(const std::string& Key)
+{
+    std::ifstream Entry(DESKTOP_ENTRY_PATH);
+    for (std::string Line; std::getline(Entry, Line);)
+        if (Line.starts_with(Key + "=")) return Line.substr(Key.size() + 1);
+    return {};
+}
 
 class EndToEnd : public e2e::ProgramOnDisplay
 {
@@ -17,7 +28,11 @@ TEST_P(EndToEnd, WindowsTellTheWindowManagerWhatTheyAre)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
     EXPECT_EQ(X.Property(Main, "WM_NAME", "STRING"), "MainForm");
-    EXPECT_EQ(X.Property(Main, "WM_CLASS", "STRING"), std::string("OptionApp\0OptionApp\0", 20));
+    const std::string InstanceAndClass = X.Property(Main, "WM_CLASS", "STRING");
+    EXPECT_EQ(InstanceAndClass, std::string("OptionApp\0OptionApp\0", 20));
+    // Docks and task switchers find the desktop entry, and so the icon, by the windows' class.
+    EXPECT_EQ(DesktopEntryValue("StartupWMClass") + '\0',
+              InstanceAndClass.substr(InstanceAndClass.find('\0') + 1));
     EXPECT_FALSE(X.Cardinals(Main, "_NET_WM_PID", "CARDINAL").empty());
     std::vector<long> Icon = X.Cardinals(Main, "_NET_WM_ICON", "CARDINAL");
     ASSERT_GE(Icon.size(), 2u + 32 * 32);

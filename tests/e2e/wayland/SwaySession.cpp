@@ -87,7 +87,7 @@ SwaySession::SwaySession(const std::string& Name, int Scale) : FScale(Scale)
                                          "--regid=" + std::to_string(Nobody->pw_gid), "--clear-groups"});
     }
     std::ofstream(Config) << "output HEADLESS-1 resolution 1024x768 scale " << Scale << "\n"
-                          << "for_window [app_id=\"OptionApp\"] floating enable\n"
+                          << "for_window [app_id=\"" APPLICATION_ID "\"] floating enable\n"
                           // sway marks a window that asks for activation urgent, unless told otherwise.
                           << "focus_on_window_activation focus\n"
                           << "for_window [title=\"MainForm\"] move position 0 0\n"
@@ -191,7 +191,7 @@ std::vector<SwayWindow> SwaySession::Windows()
     std::string Json = Slurp(TreeFile);
     std::erase_if(Json, [](char C) { return C == ' ' || C == '\n'; });
     std::vector<SwayWindow> Found;
-    const std::string AppId = "\"app_id\":\"OptionApp\"", NameKey = "\"name\":\"";
+    const std::string AppId = "\"app_id\":\"" APPLICATION_ID "\"", NameKey = "\"name\":\"";
     for (std::size_t App = Json.find(AppId); App != std::string::npos; App = Json.find(AppId, App + 1)) {
         const std::size_t Name = Json.rfind(NameKey, App);
         const std::size_t Rect = Json.rfind("\"rect\":{", Name);

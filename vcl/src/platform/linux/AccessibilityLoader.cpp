@@ -1,7 +1,7 @@
 #include "platform/linux/AccessibilityLoader.h"
 
-#include "platform/Platform.h"
 #include "platform/linux/AccessibilityBusAddress.h"
+#include "platform/linux/PrivateModule.h"
 #include "vcl/Forms.h"
 
 #include <algorithm>
@@ -61,9 +61,8 @@ void AccessibilityLoader::LoopTurn()
 void AccessibilityLoader::Load()
 {
     if (!BusReachable()) return;
-    const auto Module = std::filesystem::path(ExecutablePath()).parent_path() / "vcl-atspi.so";
     // The module stays loaded until the process ends: the bridge's code must outlive it.
-    void* Handle = dlopen(Module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* Handle = OpenPrivateModule("vcl-atspi.so");
     if (!Handle) return;
     using Factory = LoopObserver* (*)();
     if (auto Make = reinterpret_cast<Factory>(dlsym(Handle, "vcl_atspi_bridge"))) FBridge.reset(Make());

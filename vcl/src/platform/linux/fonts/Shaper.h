@@ -1,5 +1,5 @@
 // Shaping with HarfBuzz and ordering with FriBidi, in a module of their own (vcl-shaping.so,
-// beside the executable): libharfbuzz brings glib and graphite2 with it, so it is loaded on
+// in the layer's private folder): libharfbuzz brings glib and graphite2 with it, so it is loaded on
 // the first text that needs it, and text of the Latin letters alone never loads it.
 #pragma once
 

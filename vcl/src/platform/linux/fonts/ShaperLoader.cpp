@@ -1,9 +1,8 @@
-#include "platform/Platform.h"
+#include "platform/linux/PrivateModule.h"
 #include "platform/linux/fonts/Shaper.h"
 
 #include <algorithm>
 #include <dlfcn.h>
-#include <filesystem>
 
 namespace vcl {
 
@@ -19,8 +18,7 @@ bool NeedsShaping(std::string_view Text)
 Shaper* LoadedShaper()
 {
     static Shaper* const Loaded = []() -> Shaper* {
-        const auto Module = std::filesystem::path(ExecutablePath()).parent_path() / "vcl-shaping.so";
-        void* Handle = dlopen(Module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* Handle = OpenPrivateModule("vcl-shaping.so");
         if (!Handle) return nullptr;
         using Factory = Shaper* (*)();
         const auto Make = reinterpret_cast<Factory>(dlsym(Handle, "vcl_shaper"));

@@ -11,7 +11,8 @@
 namespace vcl {
 namespace {
 
-constexpr const char* AppId = "OptionApp";
+// The application's id (reverse DNS), which the compositor matches with its desktop entry.
+constexpr const char* AppId = VCL_APPLICATION_ID;
 // The largest window side the compositor may ask for, in pixels, as on the X display.
 constexpr int MaxSide = 16384;
 // A resizable window keeps room for its caption bar's boxes.
