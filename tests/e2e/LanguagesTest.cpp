@@ -215,10 +215,14 @@ protected:
         fs::remove_all(Folder);
         const fs::path Bin = Folder / "bin";
         fs::create_directories(Bin);
+        // The program and the display modules it loads from beside itself.
+        const fs::path Built = fs::path(OPTIONAPP_PATH).parent_path();
+        for (const char* File : {"OptionApp", "vcl-x11.so", "vcl-wayland.so"}) {
+            std::error_code Error;
+            fs::create_hard_link(Built / File, Bin / File, Error);
+            if (Error) fs::copy_file(Built / File, Bin / File);
+        }
         const fs::path Program = Bin / "OptionApp";
-        std::error_code Error;
-        fs::create_hard_link(OPTIONAPP_PATH, Program, Error);
-        if (Error) fs::copy_file(OPTIONAPP_PATH, Program);
         if (!GetParam().Apply) return Program.string();
         std::ifstream In(fs::path(VCL_CATALOG_ROOT) / "de" / "LC_MESSAGES" / "optionapp.mo",
                          std::ios::binary);
