@@ -204,6 +204,14 @@ const Damage Damages[] = {
      }},
 };
 
+// A hard link where the file system allows one, else a copy.
+void Place(const fs::path& From, const fs::path& To)
+{
+    std::error_code Error;
+    fs::create_hard_link(From, To, Error);
+    if (Error) fs::copy_file(From, To);
+}
+
 // The program installed afresh in a folder of the test's own, where its German catalog is
 // missing or damaged as the case says.
 class DamagedCatalog : public testing::TestWithParam<Damage>
@@ -215,10 +223,15 @@ protected:
         fs::remove_all(Folder);
         const fs::path Bin = Folder / "bin";
         fs::create_directories(Bin);
+        // The program and the modules it loads from its private folder.
+        const fs::path Built = fs::path(OPTIONAPP_PATH).parent_path();
+        const fs::path Modules = (Bin / VCL_MODULE_FROM_EXECUTABLE).lexically_normal();
+        fs::create_directories(Modules);
+        Place(Built / "OptionApp", Bin / "OptionApp");
+        for (const fs::directory_entry& Module :
+             fs::directory_iterator((Built / VCL_MODULE_FROM_EXECUTABLE).lexically_normal()))
+            Place(Module.path(), Modules / Module.path().filename());
         const fs::path Program = Bin / "OptionApp";
-        std::error_code Error;
-        fs::create_hard_link(OPTIONAPP_PATH, Program, Error);
-        if (Error) fs::copy_file(OPTIONAPP_PATH, Program);
         if (!GetParam().Apply) return Program.string();
         std::ifstream In(fs::path(VCL_CATALOG_ROOT) / "de" / "LC_MESSAGES" / "optionapp.mo",
                          std::ios::binary);

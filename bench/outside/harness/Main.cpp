@@ -1,22 +1,25 @@
 // measure-exchange: times the programs of a list from outside, as a user sees them, on
 // private displays, and prints one table.
 //
-//   measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [-o CSV] [--quiet MS] PROGRAMS
+//   measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [--refresh HZ] [--floor LABEL]
+//                    [-o CSV] [--quiet MS] PROGRAMS
 //
 // PROGRAMS has one program a line, its fields separated by tabs: the label, the display it
 // runs on (x11: a private Xvfb, with openbox under --wm openbox; wayland: a private headless
 // sway), its shape (exchange: main window, Alt+R dialog, message box; message: a message box
 // only), then the command and its arguments. The first program is the one the others are
-// compared with. After a warm-up round that counts for nothing, RUNS (20) rounds
-// follow; in each every program runs once, in an order that turns by one from round to
-// round, so that a slow patch of the machine hits every program alike. Every run goes to
-// CSV, one line each.
+// compared with; the one labelled LABEL by --floor is the floor every program is divided by,
+// round by round. The Wayland output refreshes HZ (60) times a second. After a warm-up round that counts for
+// nothing, RUNS (20) rounds follow; in each every program runs once, in an order that turns by one from round
+// to round, so that a slow patch of the machine hits every program alike. Every run goes to CSV, one line
+// each.
 #include "Exchange.h"
 #include "PrivateHome.h"
 #include "Summary.h"
 #include "WaylandDesktop.h"
 #include "X11Desktop.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -33,6 +36,8 @@ struct Options
     std::string Home;
     int Runs = 20;
     bool WindowManager = false;
+    int Hertz = 60;
+    std::string Floor;
     std::string Csv;
     std::string Programs;
     RunSettings Run;
@@ -40,8 +45,9 @@ struct Options
 
 [[noreturn]] void Usage()
 {
-    std::cerr << "usage: measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [-o CSV] [--quiet MS] "
-                 "PROGRAMS\n";
+    std::cerr
+        << "usage: measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [--refresh HZ] [--floor LABEL] "
+           "[-o CSV] [--quiet MS] PROGRAMS\n";
     std::exit(2);
 }
 
@@ -59,7 +65,11 @@ Options ReadOptions(int argc, char** argv)
             std::string Manager = argv[++I];
             if (Manager != "none" && Manager != "openbox") Usage();
             Read.WindowManager = Manager == "openbox";
-        } else if (Word == "-o" && HasValue)
+        } else if (Word == "--refresh" && HasValue)
+            Read.Hertz = std::stoi(argv[++I]);
+        else if (Word == "--floor" && HasValue)
+            Read.Floor = argv[++I];
+        else if (Word == "-o" && HasValue)
             Read.Csv = argv[++I];
         else if (Word == "--quiet" && HasValue)
             Read.Run.QuietMilliseconds = std::stoi(argv[++I]);
@@ -68,7 +78,7 @@ Options ReadOptions(int argc, char** argv)
         else
             Usage();
     }
-    if (Read.Home.empty() || Read.Programs.empty() || Read.Runs < 1) Usage();
+    if (Read.Home.empty() || Read.Programs.empty() || Read.Runs < 1 || Read.Hertz < 1) Usage();
     return Read;
 }
 
@@ -104,7 +114,7 @@ std::map<std::string, std::unique_ptr<Desktop>> OpenDesktops(const std::vector<P
         if (P.Display == "x11")
             Desktops[P.Display] = std::make_unique<X11Desktop>(Home, Given.WindowManager);
         else if (P.Display == "wayland")
-            Desktops[P.Display] = std::make_unique<WaylandDesktop>(Home, VIRTUAL_INPUT_PATH);
+            Desktops[P.Display] = std::make_unique<WaylandDesktop>(Home, VIRTUAL_INPUT_PATH, Given.Hertz);
         else
             throw std::runtime_error("no such display: " + P.Display);
     }
@@ -155,7 +165,9 @@ int Measure(const Options& Given)
     }
     std::vector<std::string> Labels;
     for (const Program& P : Programs) Labels.push_back(P.Label);
-    Summary Table(Labels);
+    if (!Given.Floor.empty() && std::find(Labels.begin(), Labels.end(), Given.Floor) == Labels.end())
+        throw std::runtime_error("no program is labelled " + Given.Floor);
+    Summary Table(Labels, Given.Floor);
     const int Count = static_cast<int>(Programs.size());
     for (int Round = 0; Round <= Given.Runs; ++Round) {
         for (int I = 0; I < Count; ++I) {
@@ -164,7 +176,7 @@ int Measure(const Options& Given)
             if (!Result.Ok) std::cerr << "\n   " << P.Label << ": " << Result.Failure << "\n";
             // Round 0 warms the caches up.
             if (Round == 0) continue;
-            Table.Add(P.Label, Result);
+            Table.Add(P.Label, Round, Result);
             if (Csv.is_open()) WriteCsvLine(Csv, Round, P, Given, Result);
         }
         std::cerr << "\r   "
@@ -175,6 +187,7 @@ int Measure(const Options& Given)
     std::cerr << "\n";
     std::cout << Given.Runs
               << " runs of each program, taking turns, window manager: " << ManagersOf(Programs, Given)
+              << (Desktops.contains("wayland") ? ", output at " + std::to_string(Given.Hertz) + " Hz" : "")
               << "; median (min-max).\n\n";
     Table.Print(std::cout);
     return 0;

@@ -26,10 +26,10 @@ bool Accepts(const std::string& SocketPath)
     return Connected;
 }
 
-void WriteConfig(const std::string& File)
+void WriteConfig(const std::string& File, int Hertz)
 {
-    std::ofstream(File) << "output HEADLESS-1 resolution " << SwaySession::Width << "x" << SwaySession::Height
-                        << " position 0 0\n"
+    std::ofstream(File) << "output HEADLESS-1 mode --custom " << SwaySession::Width << "x"
+                        << SwaySession::Height << "@" << Hertz << "Hz position 0 0\n"
                         << "xwayland disable\n"
                         << "default_border none\n"
                         << "default_floating_border none\n"
@@ -41,13 +41,13 @@ void WriteConfig(const std::string& File)
 
 // The runtime folder is a new one in /tmp, which the compositor's user can reach from
 // wherever the private home is, and holds its configuration too.
-SwaySession::SwaySession(const PrivateHome& Home)
+SwaySession::SwaySession(const PrivateHome& Home, int Hertz)
 {
     char Folder[] = "/tmp/outside-sway-XXXXXX";
     if (!mkdtemp(Folder)) throw std::runtime_error("cannot make the compositor's runtime folder");
     FRuntime = Folder;
     const std::string Config = FRuntime + "/sway.conf";
-    WriteConfig(Config);
+    WriteConfig(Config, Hertz);
     std::vector<std::string> Command = {"sway", "-c", Config};
     if (geteuid() == 0) {
         if (chown(FRuntime.c_str(), ThrowawayId, ThrowawayId) != 0)

@@ -15,7 +15,8 @@ namespace outside {
 class SwaySession
 {
 public:
-    explicit SwaySession(const PrivateHome& Home);
+    // The output refreshes Hertz times a second: each frame a program commits waits for it.
+    SwaySession(const PrivateHome& Home, int Hertz);
     ~SwaySession();
     SwaySession(const SwaySession&) = delete;
     SwaySession& operator=(const SwaySession&) = delete;

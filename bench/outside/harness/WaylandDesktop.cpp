@@ -16,8 +16,8 @@ bool WaylandDesktop::Area::Meets(const ScreenChange& C) const
     return C.X < X + Width && X < C.X + C.Width && C.Y < Y + Height && Y < C.Y + C.Height;
 }
 
-WaylandDesktop::WaylandDesktop(const PrivateHome& Home, const std::string& InputClient)
-    : FSession(Home), FEvents(FSession.Ipc()), FCommands(FSession.Ipc()),
+WaylandDesktop::WaylandDesktop(const PrivateHome& Home, const std::string& InputClient, int Hertz)
+    : FSession(Home, Hertz), FEvents(FSession.Ipc()), FCommands(FSession.Ipc()),
       FScreen(FSession.Runtime(), FSession.Socket())
 {
     FEvents.SubscribeToWindows();

@@ -22,7 +22,7 @@ class WaylandDesktop : public Desktop
 {
 public:
     // InputClient is the virtual keyboard's program.
-    WaylandDesktop(const PrivateHome& Home, const std::string& InputClient);
+    WaylandDesktop(const PrivateHome& Home, const std::string& InputClient, int Hertz);
 
     std::vector<std::string> Settings() const override;
     // sway focuses each new window.

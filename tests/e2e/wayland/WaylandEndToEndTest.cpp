@@ -3,6 +3,7 @@
 // and pointer; message boxes are compared pixel for pixel, frame included, with the in-memory
 // rendering. The user's road is in the scenario table (tests/scenarios), which
 // WaylandScenariosTest.cpp runs here.
+#include "MappedLibraries.h"
 #include "ProcessStatus.h"
 #include "SwayDriver.h"
 #include "forms/WindowFrame.h"
@@ -79,6 +80,17 @@ protected:
     e2e::SwaySession* Session = nullptr;
     std::optional<e2e::SwayWindow> Main;
 };
+
+// Each display is a module loaded only once chosen: on Wayland no X library is mapped, though
+// DISPLAY may name a server too.
+TEST_F(WaylandEndToEnd, OnlyTheWaylandDisplayIsLoaded)
+{
+    const std::set<std::string> Mapped = e2e::MappedLibraries(Session->Program().Pid());
+    EXPECT_TRUE(Mapped.contains("vcl-wayland.so"));
+    EXPECT_TRUE(e2e::AnyStartsWith(Mapped, "libwayland-client.so"));
+    for (const char* Absent : {"vcl-x11.so", "libX11.so", "libxcb.so", "libXext.so"})
+        EXPECT_FALSE(e2e::AnyStartsWith(Mapped, Absent)) << Absent;
+}
 
 TEST_F(WaylandEndToEnd, DeadKeysComposeThroughTheLocalesTable)
 {

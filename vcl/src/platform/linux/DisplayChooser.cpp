@@ -1,5 +1,7 @@
 #include "platform/linux/DisplayChooser.h"
 
+#include "platform/linux/DisplayModules.h"
+
 #include "vcl/System.h"
 
 #include <cstdlib>
@@ -14,6 +16,18 @@ std::string_view Variable(const char* Name)
 {
     const char* Value = std::getenv(Name);
     return Value ? Value : "";
+}
+
+// Each module throws Exception when its display cannot be reached (OpenWayland.cpp,
+// OpenX11.cpp).
+std::unique_ptr<Display> OpenWaylandDisplay()
+{
+    return OpenDisplayModule("vcl-wayland", "vcl_open_wayland_display");
+}
+
+std::unique_ptr<Display> OpenX11Display()
+{
+    return OpenDisplayModule("vcl-x11", "vcl_open_x11_display");
 }
 
 } // namespace

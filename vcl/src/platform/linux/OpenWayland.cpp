@@ -1,8 +1,8 @@
+// The Wayland display module's entry point, which the display chooser looks up by name.
 #include "forms/WindowFrame.h"
-#include "platform/linux/DisplayChooser.h"
 #include "platform/linux/wayland/WaylandDisplay.h"
 
-std::unique_ptr<vcl::Display> vcl::OpenWaylandDisplay()
+extern "C" __attribute__((visibility("default"))) vcl::Display* vcl_open_wayland_display()
 {
-    return std::make_unique<WaylandDisplay>(ClassicFrames());
+    return new vcl::WaylandDisplay(vcl::ClassicFrames());
 }

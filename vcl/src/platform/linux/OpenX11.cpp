@@ -1,7 +1,7 @@
-#include "platform/linux/DisplayChooser.h"
+// The X11 display module's entry point, which the display chooser looks up by name.
 #include "platform/linux/x11/X11Display.h"
 
-std::unique_ptr<vcl::Display> vcl::OpenX11Display()
+extern "C" __attribute__((visibility("default"))) vcl::Display* vcl_open_x11_display()
 {
-    return std::make_unique<X11Display>();
+    return new vcl::X11Display();
 }

@@ -65,6 +65,15 @@ bool IsOfFamily(FcPattern* Match, const std::string& Family)
     return false;
 }
 
+// Whether some font of the set answers to Family. A match over the set scores every font on
+// every property asked for; this reads names only, so a missing family costs one match, not two.
+bool SomeFontOfFamily(const FcFontSet& Fonts, const std::string& Family)
+{
+    for (int I = 0; I < Fonts.nfont; ++I)
+        if (IsOfFamily(Fonts.fonts[I], Family)) return true;
+    return false;
+}
+
 std::optional<FontFile> FileOf(FcPattern* Match)
 {
     FcChar8* Path = nullptr;
@@ -78,8 +87,11 @@ std::optional<FontFile> FileOf(FcPattern* Match)
 std::optional<FontFile> FamilyOrStandIn(const FontSource& Source, const std::string& Family, bool Bold,
                                         bool Italic)
 {
-    const PatternPtr Match = BestMatch(Source, Family, Bold, Italic);
-    if (Match && IsOfFamily(Match.get(), Family)) return FileOf(Match.get());
+    // A configuration's rules may give a family of another name, so only a plain set is read.
+    if (!Source.Fonts || SomeFontOfFamily(*Source.Fonts, Family)) {
+        const PatternPtr Match = BestMatch(Source, Family, Bold, Italic);
+        if (Match && IsOfFamily(Match.get(), Family)) return FileOf(Match.get());
+    }
     // The classic interface fonts are narrow; a font of their metrics stands in for a missing
     // one before the system's sans-serif does, so captions fit the sizes layouts give them.
     const PatternPtr StandIn = BestMatch(Source, NarrowStandIn, Bold, Italic);

@@ -185,9 +185,17 @@ private:
     int FUnread = 0;
 };
 
-X11Presenter::X11Presenter(::Display* Dpy, const X11Visual& Format) : FDisplay(Dpy), FVisual(Format)
+X11Presenter::X11Presenter(::Display* Dpy, const X11Visual& Format) : FDisplay(Dpy), FVisual(Format) {}
+
+// The server is asked about MIT-SHM only when the first large area or the preparation when idle
+// needs it: four round trips (the extension, its version, and the generic events Xlib asks for
+// with it) that the first frame, whose few pixels travel over the connection, does not wait for.
+X11Presenter::SharedImage* X11Presenter::Shared()
 {
-    if (ServerSharesMemory(Dpy)) FShared = std::make_unique<SharedImage>(Dpy, Format);
+    if (!FSharedAsked && ServerSharesMemory(FDisplay))
+        FShared = std::make_unique<SharedImage>(FDisplay, FVisual);
+    FSharedAsked = true;
+    return FShared.get();
 }
 
 X11Presenter::~X11Presenter()
@@ -241,7 +249,7 @@ void X11Presenter::Upload(const Picture& Target, const PixelBuffer& Pixels, cons
     // A small area (a control repainted) goes faster over the connection than through shared
     // memory, which could first have to wait for the server to read the last area put there.
     const bool Small = static_cast<long long>(Area.Width()) * Area.Height() * 4 < SmallAreaBytes;
-    if (!Small && FShared) {
+    if (!Small && Shared()) {
         if (FShared->Put(Target.Kept, Target.Gc, Pixels, Area)) return;
         FShared.reset();
     }
@@ -320,7 +328,7 @@ bool X11Presenter::Covers(Window W, int Width, int Height, const TRect& Area) co
 
 void X11Presenter::Prepare()
 {
-    if (FShared) FShared->Reserve(PreparedBytes);
+    if (Shared()) FShared->Reserve(PreparedBytes);
 }
 
 bool X11Presenter::TakeCompletion(const XEvent& E)

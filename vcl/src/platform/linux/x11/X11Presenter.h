@@ -53,6 +53,8 @@ private:
         int Height = 0;
     };
 
+    // The shared image, once the server has been asked for it; null when it has none.
+    SharedImage* Shared();
     Picture& PictureFor(Window W, int Width, int Height, bool& Fresh);
     void Upload(const Picture& Target, const PixelBuffer& Pixels, const TRect& Area);
     void FillAround(const Picture& Target, const TRect& Area, const TRect& Content, std::uint32_t Ground);
@@ -61,6 +63,7 @@ private:
     ::Display* FDisplay;
     X11Visual FVisual;
     std::unique_ptr<SharedImage> FShared;
+    bool FSharedAsked = false;
     struct HeldArea
     {
         const PixelBuffer* Pixels = nullptr;
