@@ -8,9 +8,9 @@
 
 namespace e2e {
 
-vcl::PixelBuffer RenderMessageBox(const std::string& Text, vcl::MessageKind Kind)
+vcl::PixelBuffer RenderMessageBox(const std::string& Text, vcl::MessageKind Kind, int PixelsPerInch)
 {
-    auto* Display = new vcl::HeadlessDisplay;
+    auto* Display = new vcl::HeadlessDisplay({1280, 1024}, PixelsPerInch);
     vcl::ProgramScope Program{std::unique_ptr<vcl::Display>(Display)};
     // The caption sizes the box too: the same title as the real program's.
     Application->Title = "OptionApp";

@@ -8,6 +8,6 @@
 
 namespace e2e {
 
-vcl::PixelBuffer RenderMessageBox(const std::string& Text, vcl::MessageKind Kind);
+vcl::PixelBuffer RenderMessageBox(const std::string& Text, vcl::MessageKind Kind, int PixelsPerInch = 96);
 
 } // namespace e2e

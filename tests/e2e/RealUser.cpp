@@ -24,12 +24,12 @@ Window RealUser::OpenDialog(Window Main)
     return Dialog;
 }
 
-void RealUser::ExpectBox(const std::string& Text, vcl::MessageKind Kind)
+void RealUser::ExpectBox(const std::string& Text, vcl::MessageKind Kind, int PixelsPerInch)
 {
     Window Box = FX.WaitForWindow("OptionApp");
     ASSERT_NE(Box, None) << "no message box for " << Text;
     ASSERT_TRUE(FX.WaitForFocus(Box));
-    vcl::PixelBuffer Expected = RenderMessageBox(Text, Kind);
+    vcl::PixelBuffer Expected = RenderMessageBox(Text, Kind, PixelsPerInch);
     const vcl::PixelBuffer Seen = FX.WaitForPixels(Box, Expected);
     EXPECT_EQ(Seen.Width, Expected.Width) << Text;
     EXPECT_EQ(Seen.Height, Expected.Height) << Text;

@@ -18,8 +18,9 @@ public:
     // None.
     Window OpenDialog(Window Main);
     // The message box that comes up shows Text, pixel for pixel as the in-memory display
-    // renders it; Enter then dismisses it.
-    void ExpectBox(const std::string& Text, vcl::MessageKind Kind = vcl::MessageKind::Information);
+    // renders it at PixelsPerInch; Enter then dismisses it.
+    void ExpectBox(const std::string& Text, vcl::MessageKind Kind = vcl::MessageKind::Information,
+                   int PixelsPerInch = 96);
     // Enter on the message box that comes up, without looking at it; false if none came up
     // or it stayed.
     bool DismissBox();

@@ -38,7 +38,7 @@ void SwayDriver::Click(const std::string& Caption, TPoint At, int Button)
 {
     const std::optional<SwayWindow> W = FCompositor.WaitForWindow(Caption, false);
     if (!W) return ADD_FAILURE() << "no window " << Caption << " to click";
-    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(LookOf(Caption), 1);
+    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(LookOf(Caption), 96);
     Do("move " + std::to_string(W->Rect.Left + Frame.Left + At.X) + " " +
        std::to_string(W->Rect.Top + Frame.Top + At.Y));
     Do("click " + std::to_string(Button));
@@ -82,7 +82,7 @@ std::vector<scenario::TopLevel> SwayDriver::Windows()
     std::vector<scenario::TopLevel> Shown;
     for (const SwayWindow& W : FCompositor.Windows()) {
         if (!W.OwnFrame || W.Rect.Width() == 0) continue;
-        const vcl::FrameMetrics Frame = vcl::FrameOfSurface(LookOf(W.Title), 1);
+        const vcl::FrameMetrics Frame = vcl::FrameOfSurface(LookOf(W.Title), 96);
         Shown.push_back({W.Title, {W.Rect.Width() - Frame.Horizontal(), W.Rect.Height() - Frame.Vertical()}});
     }
     return Shown;
@@ -100,7 +100,7 @@ std::string SwayDriver::Focused()
 bool SwayDriver::ShowsMessage(const std::string& Caption, const std::string& Text, vcl::MessageKind Kind)
 {
     const vcl::PixelBuffer Expected =
-        vcl::FramedPicture(LookOf(Caption), RenderMessageBox(Text, Kind), 1, true);
+        vcl::FramedPicture(LookOf(Caption), RenderMessageBox(Text, Kind), 96, true);
     const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < GiveUpAt) {
         const std::optional<SwayWindow> Box = FCompositor.WaitForWindow(Caption);

@@ -147,13 +147,18 @@ std::vector<std::string> SwaySession::Environment() const
 // In these sessions fontconfig's parse of its configuration (through expat) leaves two blocks
 // behind that FcConfigDestroy does not free; their stacks end in fontconfig, which has no frame
 // pointers, so the sanitizer build's leak checker passes over what fontconfig allocates.
+std::vector<std::string> ProgramEnvironment(std::vector<std::string> Base, const std::string& Directory)
+{
+    const std::string Suppressions = Directory + "/leaks.supp";
+    std::ofstream(Suppressions) << "leak:libfontconfig.so\n";
+    std::erase_if(Base, [](const std::string& V) { return V.starts_with("LSAN_OPTIONS="); });
+    Base.push_back("LSAN_OPTIONS=suppressions=" + Suppressions);
+    return Base;
+}
+
 void SwaySession::StartProgram(const std::vector<std::string>& Variables)
 {
-    const std::string Suppressions = FDirectory + "/leaks.supp";
-    std::ofstream(Suppressions) << "leak:libfontconfig.so\n";
-    std::vector<std::string> All = Environment();
-    std::erase_if(All, [](const std::string& V) { return V.starts_with("LSAN_OPTIONS="); });
-    All.push_back("LSAN_OPTIONS=suppressions=" + Suppressions);
+    std::vector<std::string> All = ProgramEnvironment(Environment(), FDirectory);
     All.insert(All.end(), Variables.begin(), Variables.end());
     FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, All, FDirectory + "/program.log");
 }

@@ -16,6 +16,10 @@ namespace e2e {
 // True when the program is on the PATH: the tests need sway's tools and skip without them.
 bool OnPath(const std::string& Program);
 
+// The variables the program under test runs with, beside Base: the sanitizer's leak checker
+// told (in a file of Directory) to pass over fontconfig's.
+std::vector<std::string> ProgramEnvironment(std::vector<std::string> Base, const std::string& Directory);
+
 struct SwayWindow
 {
     std::string Title;

@@ -1,16 +1,20 @@
-// A persistent virtual keyboard and pointer on a wlroots compositor, driven line by line from
-// standard input; each line is answered with "ok" once the compositor has taken it, or "error".
+// A persistent virtual keyboard and pointer, driven line by line from standard input; each
+// line is answered with "ok" once the compositor has taken it, or "error". On a wlroots
+// compositor they are a virtual keyboard with the keymap below and a virtual pointer; on KWin
+// its fake input, whose keys KWin reads with its own keymap (US English by default).
 //
 //   key alt+r | key Return | type 42 | press BackSpace | release BackSpace
 //   move X Y | click 1 | down 1 | up 1
 //
 // Its arguments are the output's size in the layout's coordinates, in which move is given.
 #include "TestGlobals.h"
+#include "fake-input-client.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <linux/input-event-codes.h>
 #include <optional>
@@ -29,6 +33,7 @@ struct Globals
     wl_seat* Seat = nullptr;
     zwp_virtual_keyboard_manager_v1* Keyboards = nullptr;
     zwlr_virtual_pointer_manager_v1* Pointers = nullptr;
+    org_kde_kwin_fake_input* FakeInput = nullptr;
 };
 
 std::uint32_t Milliseconds()
@@ -38,23 +43,32 @@ std::uint32_t Milliseconds()
                                           .count());
 }
 
+// Where a key goes: its evdev code, pressed or released, with the modifiers then in effect.
+using KeySink = std::function<void(std::uint32_t Code, bool Down, xkb_state* Modifiers)>;
+
 class Keyboard
 {
 public:
-    Keyboard(zwp_virtual_keyboard_v1* Device) : FDevice(Device)
+    // Variant "intl" is US international: dead keys on the apostrophe key, for the compose
+    // tests; "" is plain US English.
+    Keyboard(KeySink Sink, const char* Variant) : FSink(std::move(Sink))
     {
         FContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        // US international: dead keys on the apostrophe key, for the compose tests.
-        const xkb_rule_names Names{"evdev", "pc105", "us", "intl", ""};
+        const xkb_rule_names Names{"evdev", "pc105", "us", Variant, ""};
         FKeymap = xkb_keymap_new_from_names(FContext, &Names, XKB_KEYMAP_COMPILE_NO_FLAGS);
         FState = xkb_state_new(FKeymap);
+    }
+
+    // The keymap for a virtual keyboard, which tells the compositor its own.
+    void Upload(zwp_virtual_keyboard_v1* Device) const
+    {
         char* Text = xkb_keymap_get_as_string(FKeymap, XKB_KEYMAP_FORMAT_TEXT_V1);
         const std::size_t Size = std::strlen(Text) + 1;
         const int Fd = memfd_create("keymap", MFD_CLOEXEC);
         if (ftruncate(Fd, static_cast<off_t>(Size)) != 0 ||
             write(Fd, Text, Size) != static_cast<ssize_t>(Size))
             throw std::runtime_error("keymap");
-        zwp_virtual_keyboard_v1_keymap(FDevice, XKB_KEYMAP_FORMAT_TEXT_V1, Fd,
+        zwp_virtual_keyboard_v1_keymap(Device, XKB_KEYMAP_FORMAT_TEXT_V1, Fd,
                                        static_cast<std::uint32_t>(Size));
         close(Fd);
         std::free(Text);
@@ -75,13 +89,8 @@ public:
 
     void Send(xkb_keycode_t Key, bool Down)
     {
-        zwp_virtual_keyboard_v1_key(FDevice, Milliseconds(), Key - 8,
-                                    Down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
         xkb_state_update_key(FState, Key, Down ? XKB_KEY_DOWN : XKB_KEY_UP);
-        zwp_virtual_keyboard_v1_modifiers(FDevice, xkb_state_serialize_mods(FState, XKB_STATE_MODS_DEPRESSED),
-                                          xkb_state_serialize_mods(FState, XKB_STATE_MODS_LATCHED),
-                                          xkb_state_serialize_mods(FState, XKB_STATE_MODS_LOCKED),
-                                          xkb_state_serialize_layout(FState, XKB_STATE_LAYOUT_EFFECTIVE));
+        FSink(Key - 8, Down, FState);
     }
 
     // "alt+r", "Return", "ctrl+v": modifiers held around the last key.
@@ -126,7 +135,7 @@ public:
     }
 
 private:
-    zwp_virtual_keyboard_v1* FDevice;
+    KeySink FSink;
     xkb_context* FContext;
     xkb_keymap* FKeymap;
     xkb_state* FState;
@@ -137,11 +146,75 @@ std::uint32_t ButtonCode(int Number)
     return Number == 2 ? BTN_MIDDLE : Number == 3 ? BTN_RIGHT : BTN_LEFT;
 }
 
-void Button(zwlr_virtual_pointer_v1* Pointer, int Number, bool Down)
+// The pointer: moved to a point of the layout, its buttons pressed and released.
+struct Pointer
 {
-    zwlr_virtual_pointer_v1_button(Pointer, Milliseconds(), ButtonCode(Number),
-                                   Down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
-    zwlr_virtual_pointer_v1_frame(Pointer);
+    std::function<void(std::uint32_t X, std::uint32_t Y)> Move;
+    std::function<void(int Number, bool Down)> Button;
+};
+
+struct Devices
+{
+    Keyboard Keys;
+    Pointer Mouse;
+};
+
+// A wlroots compositor's virtual keyboard and pointer.
+Devices VirtualDevices(const Globals& G, std::uint32_t OutputWidth, std::uint32_t OutputHeight)
+{
+    zwp_virtual_keyboard_v1* Board =
+        zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(G.Keyboards, G.Seat);
+    zwlr_virtual_pointer_v1* Device =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(G.Pointers, G.Seat);
+    Keyboard Keys(
+        [Board](std::uint32_t Code, bool Down, xkb_state* State) {
+            zwp_virtual_keyboard_v1_key(Board, Milliseconds(), Code,
+                                        Down ? WL_KEYBOARD_KEY_STATE_PRESSED
+                                             : WL_KEYBOARD_KEY_STATE_RELEASED);
+            zwp_virtual_keyboard_v1_modifiers(Board,
+                                              xkb_state_serialize_mods(State, XKB_STATE_MODS_DEPRESSED),
+                                              xkb_state_serialize_mods(State, XKB_STATE_MODS_LATCHED),
+                                              xkb_state_serialize_mods(State, XKB_STATE_MODS_LOCKED),
+                                              xkb_state_serialize_layout(State, XKB_STATE_LAYOUT_EFFECTIVE));
+        },
+        "intl");
+    Keys.Upload(Board);
+    Pointer Mouse{[=](std::uint32_t X, std::uint32_t Y) {
+                      zwlr_virtual_pointer_v1_motion_absolute(Device, Milliseconds(), X, Y, OutputWidth,
+                                                              OutputHeight);
+                      zwlr_virtual_pointer_v1_frame(Device);
+                  },
+                  [=](int Number, bool Down) {
+                      zwlr_virtual_pointer_v1_button(Device, Milliseconds(), ButtonCode(Number),
+                                                     Down ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                          : WL_POINTER_BUTTON_STATE_RELEASED);
+                      zwlr_virtual_pointer_v1_frame(Device);
+                  }};
+    return {std::move(Keys), std::move(Mouse)};
+}
+
+// KWin's fake input, which asks to be told who uses it and why.
+Devices FakeDevices(const Globals& G)
+{
+    org_kde_kwin_fake_input* Input = G.FakeInput;
+    org_kde_kwin_fake_input_authenticate(Input, "OptionApp tests", "the end-to-end tests type and click");
+    Keyboard Keys(
+        [Input](std::uint32_t Code, bool Down, xkb_state*) {
+            org_kde_kwin_fake_input_keyboard_key(
+                Input, Code, Down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+        },
+        "");
+    Pointer Mouse{[Input](std::uint32_t X, std::uint32_t Y) {
+                      org_kde_kwin_fake_input_pointer_motion_absolute(Input,
+                                                                      wl_fixed_from_int(static_cast<int>(X)),
+                                                                      wl_fixed_from_int(static_cast<int>(Y)));
+                  },
+                  [Input](int Number, bool Down) {
+                      org_kde_kwin_fake_input_button(Input, ButtonCode(Number),
+                                                     Down ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                          : WL_POINTER_BUTTON_STATE_RELEASED);
+                  }};
+    return {std::move(Keys), std::move(Mouse)};
 }
 
 } // namespace
@@ -154,13 +227,13 @@ int main(int Count, char** Arguments)
     wl_display* Display = wl_display_connect(nullptr);
     if (!Display) return 1;
     Globals G;
-    if (!e2e::BindGlobals(Display, std::pair{&wl_seat_interface, &G.Seat},
-                          std::pair{&zwp_virtual_keyboard_manager_v1_interface, &G.Keyboards},
-                          std::pair{&zwlr_virtual_pointer_manager_v1_interface, &G.Pointers}))
+    const bool Virtual = e2e::BindGlobals(Display, std::pair{&wl_seat_interface, &G.Seat},
+                                          std::pair{&zwp_virtual_keyboard_manager_v1_interface, &G.Keyboards},
+                                          std::pair{&zwlr_virtual_pointer_manager_v1_interface, &G.Pointers});
+    if (!Virtual && !e2e::BindGlobals(Display, std::pair{&org_kde_kwin_fake_input_interface, &G.FakeInput}))
         return 2;
-    Keyboard Keys(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(G.Keyboards, G.Seat));
-    zwlr_virtual_pointer_v1* Pointer =
-        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(G.Pointers, G.Seat);
+    Devices Input = Virtual ? VirtualDevices(G, OutputWidth, OutputHeight) : FakeDevices(G);
+    Keyboard& Keys = Input.Keys;
     wl_display_roundtrip(Display);
     std::cout << "ok" << std::endl;
     std::string Line;
@@ -181,12 +254,11 @@ int main(int Count, char** Arguments)
         } else if (Command == "move") {
             std::uint32_t X = 0, Y = 0;
             std::istringstream(Argument) >> X >> Y;
-            zwlr_virtual_pointer_v1_motion_absolute(Pointer, Milliseconds(), X, Y, OutputWidth, OutputHeight);
-            zwlr_virtual_pointer_v1_frame(Pointer);
+            Input.Mouse.Move(X, Y);
         } else if (Command == "click" || Command == "down" || Command == "up") {
             const int Number = std::stoi(Argument.empty() ? "1" : Argument);
-            if (Command != "up") Button(Pointer, Number, true);
-            if (Command != "down") Button(Pointer, Number, false);
+            if (Command != "up") Input.Mouse.Button(Number, true);
+            if (Command != "down") Input.Mouse.Button(Number, false);
         } else {
             Done = false;
         }

@@ -3,6 +3,8 @@
 // and pointer; message boxes are compared pixel for pixel, frame included, with the in-memory
 // rendering. The user's road is in the scenario table (tests/scenarios), which
 // WaylandScenariosTest.cpp runs here.
+#include "ExpectedBox.h"
+#include "ExpectedDialog.h"
 #include "MappedLibraries.h"
 #include "ProcessStatus.h"
 #include "SwayDriver.h"
@@ -53,6 +55,41 @@ protected:
         if (Next.empty()) return;
         EXPECT_TRUE(Session->WaitForNoWindow("OptionApp"));
         EXPECT_TRUE(Session->WaitForWindow(Next));
+    }
+
+    // The window captioned Caption comes to show Expected (outside its edit box, if it has
+    // one), moved to the output's corner first: at scale 2 the output is 512 x 384 units, and a
+    // window placed for scale 1 lies partly outside it, where no screenshot reaches.
+    void ExpectWindow(const std::string& Caption, const e2e::ExpectedDialog& Expected, int PixelsPerInch)
+    {
+        ASSERT_EQ(Session->Run({"swaymsg", "[title=\"" + Caption + "\"] move position 0 0"}), 0);
+        ASSERT_TRUE(Session->Do("move 500 380")) << "the pointer out of the way";
+        vcl::PixelBuffer Seen;
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
+            const std::optional<e2e::SwayWindow> W = Session->WaitForWindow(Caption);
+            ASSERT_TRUE(W) << "no window " << Caption;
+            Seen = Session->Capture(W->Rect);
+        } while (!e2e::SameOutsideEdit(Seen, Expected) && std::chrono::steady_clock::now() < GiveUpAt);
+        ASSERT_EQ(Seen.Width, Expected.Picture.Width) << Caption << " at " << PixelsPerInch << " pixels per inch";
+        ASSERT_EQ(Seen.Height, Expected.Picture.Height);
+        EXPECT_TRUE(e2e::SameOutsideEdit(Seen, Expected))
+            << Caption << " differs from the in-memory rendering at " << PixelsPerInch << " pixels per inch";
+    }
+
+    void ExpectDialog(const std::string& Typed, int PixelsPerInch)
+    {
+        ExpectWindow("Option", e2e::RenderDialog(Typed, vcl::WaylandScale::FromInteger(PixelsPerInch / 96), true),
+                     PixelsPerInch);
+    }
+
+    void ExpectBoxAt(const std::string& Text, int PixelsPerInch)
+    {
+        const vcl::PixelBuffer Framed = vcl::FramedPicture(
+            e2e::LookOf("OptionApp"), e2e::RenderMessageBox(Text, vcl::MessageKind::Information, PixelsPerInch),
+            PixelsPerInch, true);
+        ExpectWindow("OptionApp", {e2e::InWholeUnits(Framed, vcl::WaylandScale::FromInteger(PixelsPerInch / 96)), {}},
+                     PixelsPerInch);
     }
 
     // Clicks At, in window pixels of W.
@@ -185,7 +222,7 @@ TEST_F(WaylandEndToEnd, FramesHaveTheBoxesTheirWindowsAskFor)
 // box's coming and going (each change of focus brings such a repeat).
 TEST_F(WaylandEndToEnd, TheMainWindowIsTheLayoutsClientAreaInItsFrame)
 {
-    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(vcl::SurfaceSpec{}, 1);
+    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(vcl::SurfaceSpec{}, 96);
     const TSize Framed{537 + Frame.Horizontal(), 315 + Frame.Vertical()};
     const auto SizeOf = [](const e2e::SwayWindow& W) { return TSize{W.Rect.Width(), W.Rect.Height()}; };
     const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -293,7 +330,7 @@ TEST_F(WaylandEndToEnd, AnInputMethodComposesInTheBoxAndCommitsItsText)
 
     const std::optional<e2e::SwayWindow> Dialog = Session->WaitForWindow("Option");
     ASSERT_TRUE(Dialog);
-    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(e2e::LookOf("Option"), 1);
+    const vcl::FrameMetrics Frame = vcl::FrameOfSurface(e2e::LookOf("Option"), 96);
     const TRect Box = EditBox.Offset(Frame.Left, Frame.Top);
     int Marked = 0, Leftmost = Box.Right;
     while (Marked <= 40 && std::chrono::steady_clock::now() < GiveUpAt) {
@@ -330,6 +367,31 @@ class WaylandAtScale2 : public WaylandEndToEnd
 {
     int Scale() const override { return 2; }
 };
+
+// The output's scale changed while the dialog is up: the dialog is drawn again at once at
+// the new density, as a start there draws it, with what the user typed; so is the box that
+// follows.
+TEST_F(WaylandEndToEnd, AScaleChangedToTwoWhileTheDialogIsUpRedrawsItAtDoubleDensity)
+{
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("type 1234"));
+    ExpectDialog("1234", 96);
+    ASSERT_EQ(Session->Run({"swaymsg", "output HEADLESS-1 scale 2"}), 0);
+    ExpectDialog("1234", 192);
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBoxAt("1234", 192);
+}
+
+TEST_F(WaylandAtScale2, AScaleChangedToOneWhileTheDialogIsUpRedrawsItAtItsOwnDensity)
+{
+    ASSERT_TRUE(OpenDialog());
+    ASSERT_TRUE(Session->Do("type 1234"));
+    ExpectDialog("1234", 192);
+    ASSERT_EQ(Session->Run({"swaymsg", "output HEADLESS-1 scale 1"}), 0);
+    ExpectDialog("1234", 96);
+    ASSERT_TRUE(Session->Do("key Return"));
+    ExpectBoxAt("1234", 96);
+}
 
 TEST_F(WaylandAtScale2, DrawsTwicePixelsWithTwiceTheFrame)
 {

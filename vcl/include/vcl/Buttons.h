@@ -26,7 +26,8 @@ public:
     TBitBtnKind Kind() const { return FKind; }
     void SetKind(TBitBtnKind Value);
 
-    // Glyphs grow by whole factors only, so that their pixel art stays crisp.
+    // Glyphs grow by whole factors only, so that their pixel art stays crisp: twice as large
+    // from 192 pixels per inch, three times from 288, back again when the density falls.
     void ScaleContent(int M, int D) override;
 
     static const vcl::PropertyTable& ClassProperties();
@@ -37,6 +38,9 @@ protected:
 
 private:
     TBitmap FGlyph;
+    // The density the button is scaled to (96 as laid out), and the glyph's factor for it.
+    int FPixelsPerInch = 96;
+    int FGlyphFactor = 1;
     int FNumGlyphs = 1;
     TBitBtnKind FKind = bkCustom;
 };

@@ -85,6 +85,9 @@ public:
 
     // Scales positions, sizes and fonts by M / D.
     void ScaleBy(int M, int D);
+    // The density the form is laid out for now: the screen's when it was made, then that of
+    // the screen its window is on.
+    int CurrentPPI() const { return FCurrentPPI; }
 
     // Input from the display, and painting, driven by the application's loop.
     void DispatchEvent(const vcl::Event& Event);
@@ -116,6 +119,7 @@ private:
     void DestroyWindow();
     void PaintDirty();
     void FollowDisplayedSize(int Width, int Height);
+    void FollowDensity(int NewPPI, const TRect& Suggested);
     void SetActive(bool Value);
     void RouteKey(WORD Key, TShiftState Shift, const std::string& Typed);
     bool PressMnemonic(unsigned Letter);
@@ -130,6 +134,7 @@ private:
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
     bool FModal = false;
     bool FActive = false;
+    int FCurrentPPI;
     TWinControl* FActiveControl = nullptr;
     TControl* FCapture = nullptr;
     std::unique_ptr<vcl::FormWindow> FWindow;

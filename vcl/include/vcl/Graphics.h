@@ -118,6 +118,8 @@ public:
     void Assign(const TBitmap& Source);
     // Every pixel becomes Factor x Factor pixels, as glyphs grow on denser screens.
     void Enlarge(int Factor);
+    // The inverse of Enlarge: one pixel of each Factor x Factor block is kept.
+    void Reduce(int Factor);
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }

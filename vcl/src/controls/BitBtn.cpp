@@ -19,6 +19,8 @@ int ContentRoom(const TControl& Button)
 
 } // namespace
 
+#include <algorithm>
+
 TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 
 void TBitBtn::SetNumGlyphs(int Value)
@@ -47,7 +49,13 @@ void TBitBtn::SetKind(TBitBtnKind Value)
 
 void TBitBtn::ScaleContent(int M, int D)
 {
-    if (D > 0 && M >= 2 * D) FGlyph.Enlarge(M / D);
+    if (M <= 0 || D <= 0) return;
+    FPixelsPerInch = vcl::ScaleRounded(FPixelsPerInch, M, D);
+    const int Factor = std::max(FPixelsPerInch / 96, 1);
+    if (Factor == FGlyphFactor) return;
+    FGlyph.Reduce(FGlyphFactor);
+    FGlyph.Enlarge(Factor);
+    FGlyphFactor = Factor;
 }
 
 const vcl::PropertyTable& TBitBtn::ClassProperties()

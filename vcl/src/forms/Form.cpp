@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), FCurrentPPI(Screen->PixelsPerInch())
 {
     TControl::SetVisible(false);
     Screen->FForms.push_back(this);
@@ -85,6 +85,7 @@ const vcl::IconImage& WindowIcon()
 
 void TForm::CreateWindow()
 {
+    if (FCurrentPPI != Screen->PixelsPerInch()) FollowDensity(Screen->PixelsPerInch(), {});
     const TSize Size =
         vcl::BoundedClientSize({ClientWidth(), ClientHeight()}, Application->Display().ScreenSize());
     SetClientWidth(Size.cx);
@@ -294,7 +295,7 @@ void TForm::ScaleBy(int M, int D)
 void TForm::Loaded()
 {
     TWinControl::Loaded();
-    if (Screen->PixelsPerInch() != PixelsPerInch) ScaleBy(Screen->PixelsPerInch(), PixelsPerInch);
+    if (FCurrentPPI != PixelsPerInch) ScaleBy(FCurrentPPI, PixelsPerInch);
 }
 
 const vcl::PropertyTable& TForm::ClassProperties()

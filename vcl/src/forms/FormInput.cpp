@@ -54,6 +54,9 @@ void TForm::DispatchEvent(const vcl::Event& E)
     case Kind::Resize:
         FollowDisplayedSize(E.Width, E.Height);
         return;
+    case Kind::Density:
+        FollowDensity(E.PixelsPerInch, E.Area);
+        return;
     default:
         break;
     }

@@ -1,6 +1,7 @@
 #include "forms/WindowFrame.h"
 
 #include "forms/FrameMetrics.h"
+#include "forms/Scaling.h"
 #include "graphics/Blend.h"
 #include "graphics/Canvas.h"
 
@@ -32,66 +33,81 @@ struct FrameGeometry
     TRect Close;
 };
 
-FrameGeometry GeometryOf(const SurfaceSpec& Look, int Scale, TSize Window)
+// A length at 96 pixels per inch at the window's density, by the layouts' rounding rule.
+int Scaled(int Pixels, int PixelsPerInch)
+{
+    return ScaleRounded(Pixels, PixelsPerInch, 96);
+}
+
+FrameGeometry GeometryOf(const SurfaceSpec& Look, int Ppi, TSize Window)
 {
     FrameGeometry G;
-    G.Metrics = FrameOfSurface(Look, Scale);
+    G.Metrics = FrameOfSurface(Look, Ppi);
     const int Edge = G.Metrics.Left;
-    G.Bar = {Edge, Edge, Window.cx - Edge, Edge + BarHeight * Scale};
-    const int BoxTop = G.Bar.Top + BoxInset * Scale;
-    int Right = G.Bar.Right - BoxInset * Scale;
+    const int Inset = Scaled(BoxInset, Ppi), Width = Scaled(BoxWidth, Ppi);
+    G.Bar = {Edge, Edge, Window.cx - Edge, Edge + Scaled(BarHeight, Ppi)};
+    const int BoxTop = G.Bar.Top + Inset;
+    int Right = G.Bar.Right - Inset;
     if (Look.CloseBox) {
-        G.Close = {Right - BoxWidth * Scale, BoxTop, Right, BoxTop + BoxHeight * Scale};
-        Right = G.Close.Left - BoxInset * Scale;
+        G.Close = {Right - Width, BoxTop, Right, BoxTop + Scaled(BoxHeight, Ppi)};
+        Right = G.Close.Left - Inset;
     }
     if (Look.MaximizeBox || Look.MinimizeBox) {
-        G.Maximize = {Right - BoxWidth * Scale, BoxTop, Right, BoxTop + BoxHeight * Scale};
-        G.Minimize = G.Maximize.Offset(-BoxWidth * Scale, 0);
+        G.Maximize = {Right - Width, BoxTop, Right, BoxTop + Scaled(BoxHeight, Ppi)};
+        G.Minimize = G.Maximize.Offset(-Width, 0);
     }
+    const int Line = Scaled(1, Ppi);
     if (Look.CloseBox && !Look.Dialog)
-        G.SystemMenu = Bounds(G.Bar.Left + Scale, G.Bar.Top + Scale, IconSide * Scale, IconSide * Scale);
+        G.SystemMenu =
+            Bounds(G.Bar.Left + Line, G.Bar.Top + Line, Scaled(IconSide, Ppi), Scaled(IconSide, Ppi));
     return G;
 }
 
-void FillScaled(TCanvas& Canvas, const TRect& Box, int X, int Y, int W, int H, int Scale, TColor Color)
+// A rectangle of a box's 16 x 14 drawing at the density: its edges are scaled, so that
+// neighbouring rectangles meet as they do at 96 pixels per inch.
+void FillScaled(TCanvas& Canvas, const TRect& Box, int X, int Y, int W, int H, int Ppi, TColor Color)
 {
-    Canvas.FillRect(Bounds(Box.Left + X * Scale, Box.Top + Y * Scale, W * Scale, H * Scale), Color);
+    Canvas.FillRect({Box.Left + Scaled(X, Ppi), Box.Top + Scaled(Y, Ppi), Box.Left + Scaled(X + W, Ppi),
+                     Box.Top + Scaled(Y + H, Ppi)},
+                    Color);
 }
 
-// Two rings of Scale-pixel lines: the classic raised edge of buttons and frames.
-void RaisedEdge(TCanvas& Canvas, const TRect& R, int Scale)
+// Two rings of lines as wide as one pixel at 96 pixels per inch is at the density: the
+// classic raised edge of buttons and frames.
+void RaisedEdge(TCanvas& Canvas, const TRect& R, int Ppi)
 {
+    const int Line = Scaled(1, Ppi);
     const TColor Rings[2][2] = {{clBtnFace, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}};
     TRect Ring = R;
     for (const auto& [Light, Dark] : Rings) {
-        Canvas.FillRect({Ring.Left, Ring.Top, Ring.Right, Ring.Top + Scale}, Light);
-        Canvas.FillRect({Ring.Left, Ring.Top, Ring.Left + Scale, Ring.Bottom}, Light);
-        Canvas.FillRect({Ring.Left, Ring.Bottom - Scale, Ring.Right, Ring.Bottom}, Dark);
-        Canvas.FillRect({Ring.Right - Scale, Ring.Top, Ring.Right, Ring.Bottom}, Dark);
-        Ring = Ring.Inflate(-Scale, -Scale);
+        Canvas.FillRect({Ring.Left, Ring.Top, Ring.Right, Ring.Top + Line}, Light);
+        Canvas.FillRect({Ring.Left, Ring.Top, Ring.Left + Line, Ring.Bottom}, Light);
+        Canvas.FillRect({Ring.Left, Ring.Bottom - Line, Ring.Right, Ring.Bottom}, Dark);
+        Canvas.FillRect({Ring.Right - Line, Ring.Top, Ring.Right, Ring.Bottom}, Dark);
+        Ring = Ring.Inflate(-Line, -Line);
     }
 }
 
-void PaintBox(TCanvas& Canvas, const TRect& Box, FramePart Kind, int Scale, bool Enabled)
+void PaintBox(TCanvas& Canvas, const TRect& Box, FramePart Kind, int Ppi, bool Enabled)
 {
     Canvas.FillRect(Box, clBtnFace);
-    RaisedEdge(Canvas, Box, Scale);
+    RaisedEdge(Canvas, Box, Ppi);
     const TColor Ink = Enabled ? clBlack : clBtnShadow;
     switch (Kind) {
     case FramePart::Close:
         for (int Step = 0; Step < 7; ++Step) {
-            FillScaled(Canvas, Box, 4 + Step, 3 + Step, 2, 1, Scale, Ink);
-            FillScaled(Canvas, Box, 10 - Step, 3 + Step, 2, 1, Scale, Ink);
+            FillScaled(Canvas, Box, 4 + Step, 3 + Step, 2, 1, Ppi, Ink);
+            FillScaled(Canvas, Box, 10 - Step, 3 + Step, 2, 1, Ppi, Ink);
         }
         break;
     case FramePart::Maximize:
-        FillScaled(Canvas, Box, 3, 2, 9, 2, Scale, Ink);
-        FillScaled(Canvas, Box, 3, 2, 1, 9, Scale, Ink);
-        FillScaled(Canvas, Box, 11, 2, 1, 9, Scale, Ink);
-        FillScaled(Canvas, Box, 3, 10, 9, 1, Scale, Ink);
+        FillScaled(Canvas, Box, 3, 2, 9, 2, Ppi, Ink);
+        FillScaled(Canvas, Box, 3, 2, 1, 9, Ppi, Ink);
+        FillScaled(Canvas, Box, 11, 2, 1, 9, Ppi, Ink);
+        FillScaled(Canvas, Box, 3, 10, 9, 1, Ppi, Ink);
         break;
     default:
-        FillScaled(Canvas, Box, 4, 9, 6, 2, Scale, Ink);
+        FillScaled(Canvas, Box, 4, 9, 6, 2, Ppi, Ink);
         break;
     }
 }
@@ -110,31 +126,32 @@ void PaintIcon(PixelBuffer& Window, const IconImage& Icon, const TRect& Box)
         }
 }
 
-void PaintCaptionBar(TCanvas& Canvas, const SurfaceSpec& Look, const FrameGeometry& G, int Scale, bool Active)
+void PaintCaptionBar(TCanvas& Canvas, const SurfaceSpec& Look, const FrameGeometry& G, int Ppi, bool Active)
 {
     Canvas.FillRect(G.Bar, Active ? clActiveCaption : clInactiveCaption);
     if (!G.SystemMenu.IsEmpty() && Look.Icon) PaintIcon(Canvas.Buffer(), *Look.Icon, G.SystemMenu);
-    const int TextLeft = (G.SystemMenu.IsEmpty() ? G.Bar.Left : G.SystemMenu.Right) + CaptionGap * Scale;
-    int TextRight = G.Bar.Right - CaptionGap * Scale;
+    const int Gap = Scaled(CaptionGap, Ppi);
+    const int TextLeft = (G.SystemMenu.IsEmpty() ? G.Bar.Left : G.SystemMenu.Right) + Gap;
+    int TextRight = G.Bar.Right - Gap;
     for (const TRect* Box : {&G.Minimize, &G.Close})
-        if (!Box->IsEmpty()) TextRight = std::min(TextRight, Box->Left - CaptionGap * Scale);
-    Canvas.Font.Height = CaptionFontHeight * Scale;
-    Canvas.Font.PixelsPerInch = 96 * Scale;
+        if (!Box->IsEmpty()) TextRight = std::min(TextRight, Box->Left - Gap);
+    Canvas.Font.Height = Scaled(CaptionFontHeight, Ppi);
+    Canvas.Font.PixelsPerInch = Ppi;
     Canvas.Font.Style = TFontStyles{fsBold};
     Canvas.SetClipRect({TextLeft, G.Bar.Top, std::max(TextLeft, TextRight), G.Bar.Bottom});
     const int TextTop = G.Bar.Top + (G.Bar.Height() - Canvas.TextHeight()) / 2;
     Canvas.TextOut(TextLeft, TextTop, Look.Caption, Active ? clCaptionText : clInactiveCaptionText);
     Canvas.SetClipRect({0, 0, Canvas.Buffer().Width, Canvas.Buffer().Height});
-    if (!G.Close.IsEmpty()) PaintBox(Canvas, G.Close, FramePart::Close, Scale, true);
+    if (!G.Close.IsEmpty()) PaintBox(Canvas, G.Close, FramePart::Close, Ppi, true);
     if (!G.Maximize.IsEmpty()) {
-        PaintBox(Canvas, G.Maximize, FramePart::Maximize, Scale, Look.MaximizeBox);
-        PaintBox(Canvas, G.Minimize, FramePart::Minimize, Scale, Look.MinimizeBox);
+        PaintBox(Canvas, G.Maximize, FramePart::Maximize, Ppi, Look.MaximizeBox);
+        PaintBox(Canvas, G.Minimize, FramePart::Minimize, Ppi, Look.MinimizeBox);
     }
 }
 
-FramePart EdgeAt(const FrameGeometry& G, TSize Window, TPoint At, int Scale)
+FramePart EdgeAt(const FrameGeometry& G, TSize Window, TPoint At, int Ppi)
 {
-    const int Corner = CornerLength * Scale;
+    const int Corner = Scaled(CornerLength, Ppi);
     const bool Left = At.X < G.Metrics.Left, Right = At.X >= Window.cx - G.Metrics.Right;
     const bool Top = At.Y < G.Metrics.Left, Bottom = At.Y >= Window.cy - G.Metrics.Bottom;
     const bool NearLeft = At.X < Corner, NearRight = At.X >= Window.cx - Corner;
@@ -151,15 +168,16 @@ FramePart EdgeAt(const FrameGeometry& G, TSize Window, TPoint At, int Scale)
 
 } // namespace
 
-FrameMetrics FrameOfSurface(const SurfaceSpec& Look, int Scale)
+FrameMetrics FrameOfSurface(const SurfaceSpec& Look, int PixelsPerInch)
 {
     FrameMetrics M = FrameFor(Look.Sizeable ? bsSizeable : bsDialog);
-    return {M.Left * Scale, M.Top * Scale, M.Right * Scale, M.Bottom * Scale};
+    return {Scaled(M.Left, PixelsPerInch), Scaled(M.Top, PixelsPerInch), Scaled(M.Right, PixelsPerInch),
+            Scaled(M.Bottom, PixelsPerInch)};
 }
 
-FramePart HitFrame(const SurfaceSpec& Look, int Scale, TSize Window, TPoint At)
+FramePart HitFrame(const SurfaceSpec& Look, int PixelsPerInch, TSize Window, TPoint At)
 {
-    const FrameGeometry G = GeometryOf(Look, Scale, Window);
+    const FrameGeometry G = GeometryOf(Look, PixelsPerInch, Window);
     const TRect Client{G.Metrics.Left, G.Metrics.Top, Window.cx - G.Metrics.Right,
                        Window.cy - G.Metrics.Bottom};
     if (Client.Contains(At)) return FramePart::Client;
@@ -172,12 +190,12 @@ FramePart HitFrame(const SurfaceSpec& Look, int Scale, TSize Window, TPoint At)
     if (G.Bar.Contains(At)) return FramePart::Caption;
     const TRect Inside = TRect{0, 0, Window.cx, Window.cy}.Inflate(-G.Metrics.Left, -G.Metrics.Left);
     if (Inside.Contains(At)) return FramePart::Caption;
-    return Look.Sizeable ? EdgeAt(G, Window, At, Scale) : FramePart::Border;
+    return Look.Sizeable ? EdgeAt(G, Window, At, PixelsPerInch) : FramePart::Border;
 }
 
-void PaintFrame(PixelBuffer& Window, const SurfaceSpec& Look, int Scale, bool Active)
+void PaintFrame(PixelBuffer& Window, const SurfaceSpec& Look, int PixelsPerInch, bool Active)
 {
-    const FrameGeometry G = GeometryOf(Look, Scale, {Window.Width, Window.Height});
+    const FrameGeometry G = GeometryOf(Look, PixelsPerInch, {Window.Width, Window.Height});
     TCanvas Canvas(Window);
     const TRect Whole{0, 0, Window.Width, Window.Height};
     const TRect Client{G.Metrics.Left, G.Metrics.Top, Window.Width - G.Metrics.Right,
@@ -186,16 +204,16 @@ void PaintFrame(PixelBuffer& Window, const SurfaceSpec& Look, int Scale, bool Ac
     Canvas.FillRect({0, Client.Top, Client.Left, Client.Bottom}, clBtnFace);
     Canvas.FillRect({Client.Right, Client.Top, Window.Width, Client.Bottom}, clBtnFace);
     Canvas.FillRect({0, Client.Bottom, Window.Width, Window.Height}, clBtnFace);
-    RaisedEdge(Canvas, Whole, Scale);
-    PaintCaptionBar(Canvas, Look, G, Scale, Active);
+    RaisedEdge(Canvas, Whole, PixelsPerInch);
+    PaintCaptionBar(Canvas, Look, G, PixelsPerInch, Active);
 }
 
-PixelBuffer FramedPicture(const SurfaceSpec& Look, const PixelBuffer& Client, int Scale, bool Active)
+PixelBuffer FramedPicture(const SurfaceSpec& Look, const PixelBuffer& Client, int PixelsPerInch, bool Active)
 {
-    const FrameMetrics M = FrameOfSurface(Look, Scale);
+    const FrameMetrics M = FrameOfSurface(Look, PixelsPerInch);
     PixelBuffer Window;
     Window.Resize(Client.Width + M.Horizontal(), Client.Height + M.Vertical());
-    PaintFrame(Window, Look, Scale, Active);
+    PaintFrame(Window, Look, PixelsPerInch, Active);
     for (int Y = 0; Y < Client.Height; ++Y)
         std::memcpy(Window.Row(Y + M.Top) + M.Left, Client.Row(Y),
                     static_cast<std::size_t>(Client.Width) * sizeof(std::uint32_t));
@@ -207,18 +225,18 @@ namespace {
 class ClassicFramePainter final : public FramePainter
 {
 public:
-    FrameMetrics Metrics(const SurfaceSpec& Look, int Scale) const override
+    FrameMetrics Metrics(const SurfaceSpec& Look, int PixelsPerInch) const override
     {
-        return FrameOfSurface(Look, Scale);
+        return FrameOfSurface(Look, PixelsPerInch);
     }
-    FramePart Hit(const SurfaceSpec& Look, int Scale, TSize Window, TPoint At) const override
+    FramePart Hit(const SurfaceSpec& Look, int PixelsPerInch, TSize Window, TPoint At) const override
     {
-        return HitFrame(Look, Scale, Window, At);
+        return HitFrame(Look, PixelsPerInch, Window, At);
     }
-    PixelBuffer Framed(const SurfaceSpec& Look, const PixelBuffer& Client, int Scale,
+    PixelBuffer Framed(const SurfaceSpec& Look, const PixelBuffer& Client, int PixelsPerInch,
                        bool Active) const override
     {
-        return FramedPicture(Look, Client, Scale, Active);
+        return FramedPicture(Look, Client, PixelsPerInch, Active);
     }
 };
 

@@ -12,3 +12,17 @@ void TBitmap::Enlarge(int Factor)
     FWidth *= Factor;
     FHeight *= Factor;
 }
+
+void TBitmap::Reduce(int Factor)
+{
+    if (Factor <= 1 || Empty()) return;
+    const int W = FWidth / Factor, H = FHeight / Factor;
+    std::vector<std::uint32_t> Small(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X)
+            Small[static_cast<std::size_t>(Y * W + X)] =
+                FPixels[static_cast<std::size_t>(Y * Factor * FWidth + X * Factor)];
+    FPixels = std::move(Small);
+    FWidth = W;
+    FHeight = H;
+}

@@ -83,6 +83,10 @@ struct Event
         Expose, // Area must be presented again
         Resize, // the client area is now Width x Height
         Close,  // the user asked to close the window; a pop-up was dismissed by the system
+        // The surface is now shown at another density (PixelsPerInch): moved to another
+        // screen, or the screen's setting changed. Area, when not empty, is where the system
+        // suggests the window go, frame included, in screen pixels.
+        Density,
     };
 
     Kind Type = Kind::Key;
@@ -94,6 +98,7 @@ struct Event
     int Y = 0;
     int Button = 0;
     int Clicks = 1;
+    int PixelsPerInch = 0;
     int Width = 0;
     int Height = 0;
     TRect Area;
@@ -112,6 +117,10 @@ public:
     virtual void SetCaption(SurfaceId Surface, const std::string& Caption) = 0;
     // Raise the surface and give it the keyboard focus.
     virtual void ActivateSurface(SurfaceId Surface) = 0;
+    // The client area is now Client pixels large, as the program resized it (after a change of
+    // density); a fixed-size window keeps the new size as its only one. Suggested, when not
+    // empty, is the outer rectangle the system proposed with the change.
+    virtual void ResizeSurface(SurfaceId Surface, TSize Client, const TRect& Suggested) = 0;
     // Copy Area of Pixels (the surface's whole client area) to the screen.
     virtual void Present(SurfaceId Surface, const PixelBuffer& Pixels, const TRect& Area) = 0;
     // Where a point of the surface's client area is on the screen.
@@ -134,6 +143,7 @@ public:
     virtual std::optional<std::string> SharedProperty(const std::string& /*Name*/) { return std::nullopt; }
 
     virtual TSize ScreenSize() const = 0;
+    // The density a new window opens at; a shown one hears of its own through Density events.
     virtual int PixelsPerInch() const = 0;
 
     // Work of the layer's own that can wait until the program is idle (the glyphs of the

@@ -45,12 +45,12 @@ class FramePainter
 public:
     virtual ~FramePainter() = default;
 
-    // The frame's widths at Scale (1 at 96 pixels per inch).
-    virtual FrameMetrics Metrics(const SurfaceSpec& Look, int Scale) const = 0;
+    // The frame's widths at PixelsPerInch.
+    virtual FrameMetrics Metrics(const SurfaceSpec& Look, int PixelsPerInch) const = 0;
     // The part of a Window-sized framed window at At, in window pixels.
-    virtual FramePart Hit(const SurfaceSpec& Look, int Scale, TSize Window, TPoint At) const = 0;
+    virtual FramePart Hit(const SurfaceSpec& Look, int PixelsPerInch, TSize Window, TPoint At) const = 0;
     // Client inside its frame: the whole window as it appears on the screen.
-    virtual PixelBuffer Framed(const SurfaceSpec& Look, const PixelBuffer& Client, int Scale,
+    virtual PixelBuffer Framed(const SurfaceSpec& Look, const PixelBuffer& Client, int PixelsPerInch,
                                bool Active) const = 0;
 };
 

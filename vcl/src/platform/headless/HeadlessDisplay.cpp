@@ -69,6 +69,21 @@ void HeadlessDisplay::Focus(SurfaceId Id)
     if (Id != NoSurface) Post({.Type = Event::Kind::FocusIn, .Surface = Id});
 }
 
+void HeadlessDisplay::ResizeSurface(SurfaceId Id, TSize Client, const TRect&)
+{
+    if (auto Found = FSurfaces.find(Id); Found != FSurfaces.end()) {
+        TRect& Shown = Found->second.Look.Bounds;
+        Shown = Bounds(Shown.Left, Shown.Top, Client.cx, Client.cy);
+    }
+}
+
+void HeadlessDisplay::ChangePixelsPerInch(int Value)
+{
+    FPixelsPerInch = Value;
+    for (const auto& [Id, S] : FSurfaces)
+        Post({.Type = Event::Kind::Density, .Surface = Id, .PixelsPerInch = Value});
+}
+
 void HeadlessDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)
 {
     auto Found = FSurfaces.find(Id);

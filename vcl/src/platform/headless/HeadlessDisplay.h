@@ -41,6 +41,7 @@ public:
     void HideSurface(SurfaceId Id) override;
     void SetCaption(SurfaceId Id, const std::string& Caption) override;
     void ActivateSurface(SurfaceId Id) override;
+    void ResizeSurface(SurfaceId Id, TSize Client, const TRect& Suggested) override;
     void Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area) override;
     TPoint ClientToScreen(SurfaceId Id, TPoint Point) override;
     void GrabInput(SurfaceId Id) override;
@@ -78,7 +79,11 @@ public:
     // returns false when the user has nothing more to do.
     void SetUser(std::function<bool()> NextMove) { FUser = std::move(NextMove); }
 
+    // The density new windows open at.
     void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+    // The screen's density changes while windows are shown: each is told, as a real display
+    // tells them.
+    void ChangePixelsPerInch(int Value);
     SurfaceId Focused() const { return FFocused; }
     SurfaceId Grabbing() const { return FGrab; }
     const Surface* Find(SurfaceId Id) const;

@@ -50,11 +50,23 @@ std::wstring ApplicationTitle()
     return Name.substr(0, Name.find_last_of(L'.'));
 }
 
+// Per-monitor awareness (version 2): each window hears of its own monitor's density
+// (WM_DPICHANGED) and the system scales none of them. Systems before Windows 10 1703 lack it,
+// and the process is aware of the one system density instead.
+void BecomeDensityAware()
+{
+    using Setter = BOOL(WINAPI*)(HANDLE);
+    const HANDLE PerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+    const auto Set = reinterpret_cast<Setter>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    if (!Set || !Set(PerMonitorAwareV2)) SetProcessDPIAware();
+}
+
 } // namespace
 
 Win32Display::Win32Display() : FInstance(GetModuleHandleW(nullptr))
 {
-    SetProcessDPIAware();
+    BecomeDensityAware();
     HICON Icon = LoadIconW(FInstance, L"MAINICON");
     RegisterWindowClass(FInstance, ApplicationClass, 0, Icon);
     RegisterWindowClass(FInstance, FormClass, CS_DBLCLKS, Icon);
@@ -184,6 +196,25 @@ void Win32Display::ActivateSurface(SurfaceId Id)
     SetFocus(Window);
 }
 
+// After a change of density the window takes the rectangle the system suggested; without
+// one, it keeps its place and frames the new client area.
+void Win32Display::ResizeSurface(SurfaceId Id, TSize Client, const TRect& Suggested)
+{
+    const HWND Window = WindowOf(Id);
+    if (!Window) return;
+    constexpr UINT Keep = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!Suggested.IsEmpty()) {
+        SetWindowPos(Window, nullptr, Suggested.Left, Suggested.Top, Suggested.Width(), Suggested.Height(),
+                     Keep);
+        return;
+    }
+    RECT Outer{0, 0, Client.cx, Client.cy};
+    AdjustWindowRectEx(&Outer, static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(Window, GWL_EXSTYLE)));
+    SetWindowPos(Window, nullptr, 0, 0, Outer.right - Outer.left, Outer.bottom - Outer.top,
+                 Keep | SWP_NOMOVE);
+}
+
 void Win32Display::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)
 {
     const HWND Window = WindowOf(Id);
@@ -277,6 +308,7 @@ TSize Win32Display::ScreenSize() const
 
 int Win32Display::PixelsPerInch() const
 {
+    if (FDensity > 0) return FDensity;
     const HDC Screen = GetDC(nullptr);
     const int Density = GetDeviceCaps(Screen, LOGPIXELSY);
     ReleaseDC(nullptr, Screen);

@@ -31,6 +31,7 @@ public:
     void HideSurface(SurfaceId Surface) override;
     void SetCaption(SurfaceId Surface, const std::string& Caption) override;
     void ActivateSurface(SurfaceId Surface) override;
+    void ResizeSurface(SurfaceId Surface, TSize Client, const TRect& Suggested) override;
     void Present(SurfaceId Surface, const PixelBuffer& Pixels, const TRect& Area) override;
     TPoint ClientToScreen(SurfaceId Surface, TPoint Point) override;
     void GrabInput(SurfaceId Surface) override;
@@ -103,6 +104,7 @@ private:
     std::map<const IconImage*, HICON> FIcons;
     ObjectServer FObjectServer;
     bool FWoken = false;
+    int FDensity = 0;            // the density a window was moved to last; 0: the system's
 };
 
 } // namespace vcl

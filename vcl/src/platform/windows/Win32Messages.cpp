@@ -103,6 +103,15 @@ LRESULT Win32Display::Handle(HWND Window, UINT Message, WPARAM WParam, LPARAM LP
     case WM_CLOSE:
         Push({.Type = Event::Kind::Close, .Surface = Id});
         return 0;
+    case WM_DPICHANGED: {
+        const RECT& Suggested = *reinterpret_cast<const RECT*>(LParam);
+        FDensity = HIWORD(WParam);
+        Push({.Type = Event::Kind::Density,
+              .Surface = Id,
+              .PixelsPerInch = FDensity,
+              .Area = {Suggested.left, Suggested.top, Suggested.right, Suggested.bottom}});
+        return 0;
+    }
     case WM_SETFOCUS:
         Push({.Type = Event::Kind::FocusIn, .Surface = Id});
         return 0;

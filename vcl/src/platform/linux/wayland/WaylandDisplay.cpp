@@ -44,11 +44,6 @@ void Copy(PixelBuffer& Target, TPoint At, const PixelBuffer& Source, const TRect
                     static_cast<std::size_t>(Area.Width()) * sizeof(std::uint32_t));
 }
 
-int RoundUp(int Value, int Step)
-{
-    return (Value + Step - 1) / Step * Step;
-}
-
 } // namespace
 
 WaylandDisplay::WaylandDisplay(const FramePainter& Frames)
@@ -71,7 +66,9 @@ WaylandDisplay::WaylandDisplay(const FramePainter& Frames)
     FBuffers = std::make_unique<WaylandBuffers>(FShm);
     // The outputs' scales and the seat's devices come with the second round.
     Roundtrip();
-    for (const auto& [Output, Scale] : FOutputScales) FScale = std::max(FScale, std::clamp(Scale, 1, 4));
+    for (const auto& [Output, Scale] : FOutputScales)
+        FCursorScale = std::max(FCursorScale, std::clamp(Scale, 1, 4));
+    FNewScale = WaylandScale::FromInteger(FCursorScale);
     AttachSeat();
 }
 
@@ -99,6 +96,8 @@ void WaylandDisplay::DestroyGlobals()
         if (Proxy) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(Proxy));
     };
     Destroy(FSeat);
+    Destroy(FFractionalScales);
+    Destroy(FViewporter);
     Destroy(FTextInputManager);
     Destroy(FPrimaryManager);
     Destroy(FDataManager);
@@ -140,28 +139,92 @@ void WaylandDisplay::Bind(wl_registry* Registry, std::uint32_t Name, const char*
     } else if (Is == wl_seat_interface.name && !FSeat) {
         FSeat = BindGlobal<wl_seat>(Registry, Name, Version, 5, wl_seat_interface);
         ListenToSeat();
+    } else if (Is == wp_viewporter_interface.name) {
+        FViewporter = BindGlobal<wp_viewporter>(Registry, Name, Version, 1, wp_viewporter_interface);
+    } else if (Is == wp_fractional_scale_manager_v1_interface.name) {
+        FFractionalScales = BindGlobal<wp_fractional_scale_manager_v1>(
+            Registry, Name, Version, 1, wp_fractional_scale_manager_v1_interface);
     } else if (Is == wl_output_interface.name) {
-        static const wl_output_listener Listener{
-            .geometry = [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                           std::int32_t, const char*, const char*, std::int32_t) {},
-            .mode =
-                [](void* Data, wl_output*, std::uint32_t Flags, std::int32_t Width, std::int32_t Height,
-                   std::int32_t) {
-                    if (Flags & WL_OUTPUT_MODE_CURRENT)
-                        static_cast<WaylandDisplay*>(Data)->FOutputSize = {Width, Height};
-                },
-            .done = [](void*, wl_output*) {},
-            .scale =
-                [](void* Data, wl_output* Output, std::int32_t Factor) {
-                    static_cast<WaylandDisplay*>(Data)->FOutputScales[Output] = Factor;
-                },
-            .name = [](void*, wl_output*, const char*) {},
-            .description = [](void*, wl_output*, const char*) {},
-        };
-        auto* Output = BindGlobal<wl_output>(Registry, Name, Version, 2, wl_output_interface);
-        FOutputScales[Output] = 1;
-        wl_output_add_listener(Output, &Listener, this);
+        BindOutput(Registry, Name, Version);
     }
+}
+
+// An output's scale may change while the program runs: the windows on it follow once the
+// output has said all that changed.
+void WaylandDisplay::BindOutput(wl_registry* Registry, std::uint32_t Name, std::uint32_t Version)
+{
+    static const wl_output_listener Listener{
+        .geometry = [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                       std::int32_t, const char*, const char*, std::int32_t) {},
+        .mode =
+            [](void* Data, wl_output*, std::uint32_t Flags, std::int32_t Width, std::int32_t Height,
+               std::int32_t) {
+                if (Flags & WL_OUTPUT_MODE_CURRENT)
+                    static_cast<WaylandDisplay*>(Data)->FOutputSize = {Width, Height};
+            },
+        .done =
+            [](void* Data, wl_output*) {
+                auto* Self = static_cast<WaylandDisplay*>(Data);
+                for (auto& [Id, S] : Self->FSurfaces) Self->FollowOutputs(S);
+            },
+        .scale =
+            [](void* Data, wl_output* Output, std::int32_t Factor) {
+                static_cast<WaylandDisplay*>(Data)->FOutputScales[Output] = std::clamp(Factor, 1, 4);
+            },
+        .name = [](void*, wl_output*, const char*) {},
+        .description = [](void*, wl_output*, const char*) {},
+    };
+    auto* Output = BindGlobal<wl_output>(Registry, Name, Version, 2, wl_output_interface);
+    FOutputScales[Output] = 1;
+    wl_output_add_listener(Output, &Listener, this);
+}
+
+// The surface learns its scale from the compositor: its preferred fractional scale where
+// the compositor has them, else the outputs it enters and leaves.
+void WaylandDisplay::FollowScales(Surface& S)
+{
+    static const wl_surface_listener OutputListener{
+        .enter =
+            [](void* Data, wl_surface*, wl_output* Output) {
+                auto* Self = static_cast<Surface*>(Data);
+                Self->Outputs.push_back(Output);
+                Self->Owner->FollowOutputs(*Self);
+            },
+        .leave =
+            [](void* Data, wl_surface*, wl_output* Output) {
+                auto* Self = static_cast<Surface*>(Data);
+                std::erase(Self->Outputs, Output);
+                Self->Owner->FollowOutputs(*Self);
+            },
+    };
+    static const wp_fractional_scale_v1_listener FractionListener{
+        .preferred_scale = [](void* Data, wp_fractional_scale_v1*, std::uint32_t Fraction) {
+            auto* Self = static_cast<Surface*>(Data);
+            Self->Owner->SetScale(*Self, {std::clamp(static_cast<int>(Fraction), 120, 480)});
+        }};
+    wl_surface_add_listener(S.Handle, &OutputListener, &S);
+    if (!FFractionalScales || !FViewporter) return;
+    S.Viewport = wp_viewporter_get_viewport(FViewporter, S.Handle);
+    S.Fractional = wp_fractional_scale_manager_v1_get_fractional_scale(FFractionalScales, S.Handle);
+    wp_fractional_scale_v1_add_listener(S.Fractional, &FractionListener, &S);
+}
+
+// Without fractional scales, a surface on several outputs is drawn for the densest; one on
+// none (hidden) keeps the scale it had.
+void WaylandDisplay::FollowOutputs(Surface& S)
+{
+    if (S.Fractional || S.Outputs.empty()) return;
+    int Largest = 1;
+    for (wl_output* Output : S.Outputs) Largest = std::max(Largest, FOutputScales[Output]);
+    SetScale(S, WaylandScale::FromInteger(Largest));
+}
+
+void WaylandDisplay::SetScale(Surface& S, WaylandScale Scale)
+{
+    FNewScale = Scale;
+    if (Scale == S.Scale) return;
+    S.Scale = Scale;
+    Post({.Type = Event::Kind::Density, .Surface = S.Id, .PixelsPerInch = Scale.PixelsPerInch()});
 }
 
 void WaylandDisplay::AttachSeat()
@@ -193,7 +256,8 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceSpec& Look)
     S.Id = Id;
     S.Look = Look;
     S.Handle = wl_compositor_create_surface(FCompositor);
-    wl_surface_set_buffer_scale(S.Handle, FScale);
+    S.Scale = FNewScale;
+    FollowScales(S);
     S.Client.Resize(std::clamp(Look.Bounds.Width(), 1, MaxSide),
                     std::clamp(Look.Bounds.Height(), 1, MaxSide));
     Compose(S);
@@ -210,6 +274,8 @@ void WaylandDisplay::DestroySurface(SurfaceId Id)
     if (FPointerSurface == S->Handle) FPointerSurface = nullptr;
     if (FCapture == S->Handle) FCapture = nullptr;
     if (FLastPress.Handle == S->Handle) FLastPress = {};
+    if (S->Fractional) wp_fractional_scale_v1_destroy(S->Fractional);
+    if (S->Viewport) wp_viewport_destroy(S->Viewport);
     wl_surface_destroy(S->Handle);
     FSurfaces.erase(Id);
     wl_display_flush(FDisplay);
@@ -342,9 +408,10 @@ void WaylandDisplay::SetTextInputCaret(SurfaceId Id, const TRect& Caret)
     const Surface* S = Find(Id);
     if (!S) return;
     const TPoint At = FrameOffset(*S);
-    FTextInput.SetCaret(S->Handle, {(Caret.Left + At.X) / FScale, (Caret.Top + At.Y) / FScale,
-                                    (Caret.Right + At.X + FScale - 1) / FScale,
-                                    (Caret.Bottom + At.Y + FScale - 1) / FScale});
+    const WaylandScale& Scale = S->Scale;
+    FTextInput.SetCaret(S->Handle,
+                        {Scale.LogicalAt(Caret.Left + At.X), Scale.LogicalAt(Caret.Top + At.Y),
+                         Scale.ToLogical(Caret.Right + At.X), Scale.ToLogical(Caret.Bottom + At.Y)});
     wl_display_flush(FDisplay);
 }
 
@@ -357,16 +424,17 @@ void WaylandDisplay::EndTextInput(SurfaceId Id)
 TPoint WaylandDisplay::FrameOffset(const Surface& S) const
 {
     if (!S.OwnFrame) return {};
-    const FrameMetrics M = FFrames.Metrics(S.Look, FScale);
+    const FrameMetrics M = FFrames.Metrics(S.Look, S.Scale.PixelsPerInch());
     return {M.Left, M.Top};
 }
 
 // The whole window from the client's pixels: in the frame when it is ours, widened to whole
-// multiples of the scale with face-coloured pixels on the right and at the bottom.
+// logical units with face-coloured pixels on the right and at the bottom.
 void WaylandDisplay::Compose(Surface& S)
 {
-    PixelBuffer Framed = S.OwnFrame ? FFrames.Framed(S.Look, S.Client, FScale, S.Activated) : S.Client;
-    const int Width = RoundUp(Framed.Width, FScale), Height = RoundUp(Framed.Height, FScale);
+    PixelBuffer Framed =
+        S.OwnFrame ? FFrames.Framed(S.Look, S.Client, S.Scale.PixelsPerInch(), S.Activated) : S.Client;
+    const int Width = S.Scale.Padded(Framed.Width), Height = S.Scale.Padded(Framed.Height);
     if (Width == Framed.Width && Height == Framed.Height) {
         S.Picture = std::move(Framed);
         SizeLimits(S);
@@ -382,9 +450,9 @@ void WaylandDisplay::Compose(Surface& S)
 void WaylandDisplay::SizeLimits(Surface& S)
 {
     if (!S.Toplevel) return;
-    const int Width = S.Picture.Width / FScale, Height = S.Picture.Height / FScale;
+    const int Width = S.Scale.ToLogical(S.Picture.Width), Height = S.Scale.ToLogical(S.Picture.Height);
     if (S.Look.Sizeable) {
-        const FrameMetrics M = S.OwnFrame ? FFrames.Metrics(S.Look, 1) : FrameMetrics{};
+        const FrameMetrics M = S.OwnFrame ? FFrames.Metrics(S.Look, 96) : FrameMetrics{};
         xdg_toplevel_set_min_size(S.Toplevel, MinimumWidth, M.Vertical() + 1);
         xdg_toplevel_set_max_size(S.Toplevel, 0, 0);
     } else {
@@ -400,11 +468,12 @@ std::optional<TSize> WaylandDisplay::ConfiguredClientSize(const Surface& S, bool
 {
     if (!S.Look.Sizeable || S.PendingSize.cx <= 0 || S.PendingSize.cy <= 0 || S.PendingSize == S.AskedSize)
         return std::nullopt;
-    const TSize Window{S.Picture.Width / FScale, S.Picture.Height / FScale};
+    const TSize Window{S.Scale.ToLogical(S.Picture.Width), S.Scale.ToLogical(S.Picture.Height)};
     if (FrameChanged && S.PendingSize == Window) return std::nullopt;
-    const FrameMetrics M = S.PendingOwnFrame ? FFrames.Metrics(S.Look, FScale) : FrameMetrics{};
-    return TSize{std::clamp(S.PendingSize.cx * FScale - M.Horizontal(), 1, MaxSide),
-                 std::clamp(S.PendingSize.cy * FScale - M.Vertical(), 1, MaxSide)};
+    const FrameMetrics M =
+        S.PendingOwnFrame ? FFrames.Metrics(S.Look, S.Scale.PixelsPerInch()) : FrameMetrics{};
+    return TSize{std::clamp(S.Scale.ToPixels(S.PendingSize.cx) - M.Horizontal(), 1, MaxSide),
+                 std::clamp(S.Scale.ToPixels(S.PendingSize.cy) - M.Vertical(), 1, MaxSide)};
 }
 
 // Everything a configure sequence changed is drawn in one commit after its acknowledgement.
@@ -450,9 +519,14 @@ void WaylandDisplay::Commit(Surface& S, const TRect& Damage)
     if (!S.Configured || Damage.IsEmpty()) return;
     wl_buffer* Buffer = FBuffers->Fill(S.Picture);
     if (!Buffer) return;
+    const int Width = S.Scale.ToLogical(S.Picture.Width), Height = S.Scale.ToLogical(S.Picture.Height);
+    if (S.Viewport)
+        wp_viewport_set_destination(S.Viewport, Width, Height);
+    else
+        wl_surface_set_buffer_scale(S.Handle, S.Scale.Integer());
     wl_surface_attach(S.Handle, Buffer, 0, 0);
     wl_surface_damage_buffer(S.Handle, Damage.Left, Damage.Top, Damage.Width(), Damage.Height());
-    xdg_surface_set_window_geometry(S.Shell, 0, 0, S.Picture.Width / FScale, S.Picture.Height / FScale);
+    xdg_surface_set_window_geometry(S.Shell, 0, 0, Width, Height);
     wl_surface_commit(S.Handle);
     wl_display_flush(FDisplay);
 }

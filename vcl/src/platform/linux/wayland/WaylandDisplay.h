@@ -4,6 +4,7 @@
 // What it supports and lacks: docs/displays.md.
 #pragma once
 
+#include "fractional-scale-v1-client.h"
 #include "platform/Display.h"
 #include "platform/DisplayClipboard.h"
 #include "platform/DisplayTextInput.h"
@@ -12,8 +13,10 @@
 #include "platform/linux/DescriptorWatches.h"
 #include "platform/linux/wayland/WaylandBuffers.h"
 #include "platform/linux/wayland/WaylandKeyboard.h"
+#include "platform/linux/wayland/WaylandScale.h"
 #include "platform/linux/wayland/WaylandSelections.h"
 #include "platform/linux/wayland/WaylandTextInput.h"
+#include "viewporter-client.h"
 #include "xdg-activation-v1-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
@@ -22,6 +25,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 
@@ -46,6 +50,7 @@ public:
     void HideSurface(SurfaceId Id) override;
     void SetCaption(SurfaceId Id, const std::string& Caption) override;
     void ActivateSurface(SurfaceId Id) override;
+    void ResizeSurface(SurfaceId, TSize, const TRect&) override {}
     void Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area) override;
     std::optional<Event> NextEvent(std::optional<std::chrono::milliseconds> Timeout) override;
     std::chrono::steady_clock::time_point Now() const override;
@@ -64,7 +69,7 @@ public:
         return true;
     }
     void StopWatching(int Fd) override { FWatches.Remove(Fd); }
-    int PixelsPerInch() const override { return 96 * FScale; }
+    int PixelsPerInch() const override { return FNewScale.PixelsPerInch(); }
 
 private:
     const FramePainter& FFrames;
@@ -77,6 +82,12 @@ private:
         xdg_surface* Shell = nullptr;
         xdg_toplevel* Toplevel = nullptr;
         zxdg_toplevel_decoration_v1* Decoration = nullptr;
+        // The surface's scale and, with fractional scales, what tells it and what maps the
+        // buffer to the logical size; without them, the outputs the surface is on.
+        WaylandScale Scale;
+        wp_fractional_scale_v1* Fractional = nullptr;
+        wp_viewport* Viewport = nullptr;
+        std::vector<wl_output*> Outputs;
         // The client's pixels as presented, and the whole window: the frame (when ours)
         // around them.
         PixelBuffer Client;
@@ -106,6 +117,10 @@ private:
     void Bind(wl_registry* Registry, std::uint32_t Name, const char* Interface, std::uint32_t Version);
     void AttachSeat();
     void DestroyGlobals();
+    void BindOutput(wl_registry* Registry, std::uint32_t Name, std::uint32_t Version);
+    void FollowScales(Surface& S);
+    void FollowOutputs(Surface& S);
+    void SetScale(Surface& S, WaylandScale Scale);
     Surface* Find(SurfaceId Id);
     Surface* FindHandle(wl_surface* Handle);
     void CreateRole(Surface& S);
@@ -131,7 +146,7 @@ private:
     void OnFramePress(Surface& S, FramePart Part, std::uint32_t Serial);
     void OnFrameRelease(Surface& S, FramePart Part);
     void ShowCursor(FramePart Part);
-    int ClicksOf(std::uint32_t Button, std::uint32_t Time, TPoint At);
+    int ClicksOf(std::uint32_t Button, std::uint32_t Time, TPoint At, WaylandScale Scale);
     void Post(Event E);
 
     // Idle side (WaylandIdleWork.cpp).
@@ -159,12 +174,17 @@ private:
     wl_data_device_manager* FDataManager = nullptr;
     zwp_primary_selection_device_manager_v1* FPrimaryManager = nullptr;
     zwp_text_input_manager_v3* FTextInputManager = nullptr;
+    wp_viewporter* FViewporter = nullptr;
+    wp_fractional_scale_manager_v1* FFractionalScales = nullptr;
     wl_seat* FSeat = nullptr;
     wl_keyboard* FKeyboardDevice = nullptr;
     wl_pointer* FPointer = nullptr;
     std::map<wl_output*, int> FOutputScales;
     TSize FOutputSize{1024, 768};
-    int FScale = 1;
+    // The scale new windows open at: the one a window was told of last, at first the outputs'
+    // largest. The pointer's images are of the outputs' largest.
+    WaylandScale FNewScale;
+    int FCursorScale = 1;
     wl_cursor_theme* FCursorTheme = nullptr;
     wl_surface* FCursorSurface = nullptr;
     const char* FCursorShown = nullptr;

@@ -317,14 +317,13 @@ void WaylandDisplay::OnPointerEnter(std::uint32_t Serial, wl_surface* Handle, wl
 
 void WaylandDisplay::OnPointerMotion(wl_fixed_t X, wl_fixed_t Y)
 {
-    FPointerAt = {static_cast<int>(std::floor(wl_fixed_to_double(X) * FScale)),
-                  static_cast<int>(std::floor(wl_fixed_to_double(Y) * FScale))};
     Surface* S = FindHandle(FCapture ? FCapture : FPointerSurface);
     if (!S) return;
+    FPointerAt = {S->Scale.PixelAt(wl_fixed_to_double(X)), S->Scale.PixelAt(wl_fixed_to_double(Y))};
     const FramePart Part =
         FCapture || !S->OwnFrame
             ? FramePart::Client
-            : FFrames.Hit(S->Look, FScale, {S->Picture.Width, S->Picture.Height}, FPointerAt);
+            : FFrames.Hit(S->Look, S->Scale.PixelsPerInch(), {S->Picture.Width, S->Picture.Height}, FPointerAt);
     ShowCursor(Part);
     if (Part != FramePart::Client) return;
     const TPoint At = FrameOffset(*S);
@@ -345,7 +344,7 @@ void WaylandDisplay::OnButton(std::uint32_t Serial, std::uint32_t Time, std::uin
     const FramePart Part =
         FCapture || !S->OwnFrame
             ? FramePart::Client
-            : FFrames.Hit(S->Look, FScale, {S->Picture.Width, S->Picture.Height}, FPointerAt);
+            : FFrames.Hit(S->Look, S->Scale.PixelsPerInch(), {S->Picture.Width, S->Picture.Height}, FPointerAt);
     if (Part != FramePart::Client) {
         if (Number == 1 && Pressed) OnFramePress(*S, Part, Serial);
         if (Number == 1 && !Pressed) OnFrameRelease(*S, Part);
@@ -361,7 +360,7 @@ void WaylandDisplay::OnButton(std::uint32_t Serial, std::uint32_t Time, std::uin
         FButtonsDown |= Bit;
         FCapture = S->Handle;
         E.Type = Event::Kind::MouseDown;
-        E.Clicks = ClicksOf(Button, Time, FPointerAt);
+        E.Clicks = ClicksOf(Button, Time, FPointerAt, S->Scale);
     } else {
         if (!(FButtonsDown & Bit)) return;
         FButtonsDown &= ~Bit;
@@ -371,12 +370,13 @@ void WaylandDisplay::OnButton(std::uint32_t Serial, std::uint32_t Time, std::uin
     Post(std::move(E));
 }
 
-int WaylandDisplay::ClicksOf(std::uint32_t Button, std::uint32_t Time, TPoint At)
+int WaylandDisplay::ClicksOf(std::uint32_t Button, std::uint32_t Time, TPoint At, WaylandScale Scale)
 {
+    const int Distance = Scale.ToPixels(DoubleClickDistance);
     const bool Double = FLastPress.Handle == FCapture && FLastPress.Button == Button &&
                         !FLastPress.EndedDouble && Time - FLastPress.When <= DoubleClickTime &&
-                        std::abs(At.X - FLastPress.At.X) <= DoubleClickDistance * FScale &&
-                        std::abs(At.Y - FLastPress.At.Y) <= DoubleClickDistance * FScale;
+                        std::abs(At.X - FLastPress.At.X) <= Distance &&
+                        std::abs(At.Y - FLastPress.At.Y) <= Distance;
     FLastPress = {FCapture, Button, Time, At, Double};
     return Double ? 2 : 1;
 }
@@ -413,8 +413,8 @@ void WaylandDisplay::OnFrameRelease(Surface& S, FramePart Part)
             xdg_toplevel_set_maximized(S.Toplevel);
         break;
     case FramePart::SystemMenu:
-        xdg_toplevel_show_window_menu(S.Toplevel, FSeat, FLastSerial, FPointerAt.X / FScale,
-                                      FPointerAt.Y / FScale);
+        xdg_toplevel_show_window_menu(S.Toplevel, FSeat, FLastSerial, S.Scale.LogicalAt(FPointerAt.X),
+                                      S.Scale.LogicalAt(FPointerAt.Y));
         break;
     default:
         break;
@@ -426,7 +426,7 @@ void WaylandDisplay::ShowCursor(FramePart Part)
     const char* Name = CursorName(Part);
     if (!FPointer || Name == FCursorShown) return;
     if (!FCursorTheme)
-        FCursorTheme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), CursorSize * FScale, FShm);
+        FCursorTheme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), CursorSize * FCursorScale, FShm);
     if (!FCursorTheme) return;
     wl_cursor* Cursor = wl_cursor_theme_get_cursor(FCursorTheme, Name);
     if (!Cursor) Cursor = wl_cursor_theme_get_cursor(FCursorTheme, "left_ptr");
@@ -434,14 +434,14 @@ void WaylandDisplay::ShowCursor(FramePart Part)
     wl_cursor_image* Image = Cursor->images[0];
     wl_buffer* Buffer = wl_cursor_image_get_buffer(Image);
     if (!FCursorSurface) FCursorSurface = wl_compositor_create_surface(FCompositor);
-    wl_surface_set_buffer_scale(FCursorSurface, FScale);
+    wl_surface_set_buffer_scale(FCursorSurface, FCursorScale);
     wl_surface_attach(FCursorSurface, Buffer, 0, 0);
     wl_surface_damage_buffer(FCursorSurface, 0, 0, static_cast<std::int32_t>(Image->width),
                              static_cast<std::int32_t>(Image->height));
     wl_surface_commit(FCursorSurface);
     wl_pointer_set_cursor(FPointer, FPointerSerial, FCursorSurface,
-                          static_cast<std::int32_t>(Image->hotspot_x) / FScale,
-                          static_cast<std::int32_t>(Image->hotspot_y) / FScale);
+                          static_cast<std::int32_t>(Image->hotspot_x) / FCursorScale,
+                          static_cast<std::int32_t>(Image->hotspot_y) / FCursorScale);
     FCursorShown = Name;
 }
 

@@ -52,13 +52,13 @@ X11Display::X11Display()
     : FConnection(Connect()), FDisplay(FConnection.get()), FScreen(DefaultScreen(FDisplay)),
       FRoot(RootWindow(FDisplay, FScreen)), FVisual(ChooseVisual(FDisplay, FScreen)), FAtoms(FDisplay),
       FProperties(FDisplay, FAtoms, X11ClientIdentity::OfThisProcess()), FFixedSize(FDisplay, FAtoms),
-      FPixelsPerInch(ReadXftDpi(FDisplay)), FSelectionOwner(CreateSelectionOwner()),
-      FPresenter(FDisplay, FVisual),
+      FDensity(FDisplay, FScreen), FSelectionOwner(CreateSelectionOwner()), FPresenter(FDisplay, FVisual),
       FInputMethod(FDisplay, [this](Window W, const Composition& Now) { PostComposition(W, Now); }),
       FSelections(FDisplay, FAtoms, FSelectionOwner)
 {
-    // The root tells when a window manager starts or ends.
-    XSelectInput(FDisplay, FRoot, PropertyChangeMask);
+    // The root tells when a window manager starts or ends, when resources are merged, and
+    // (by a message to its structure's listeners) when a settings manager starts.
+    XSelectInput(FDisplay, FRoot, PropertyChangeMask | StructureNotifyMask);
     // Held keys repeat as presses alone, without a release between them.
     Bool Detectable = False;
     XkbSetDetectableAutoRepeat(FDisplay, True, &Detectable);
@@ -334,6 +334,19 @@ Window X11Display::ActiveWindow() const
 // While a window waits to be mapped, what is presented waits with it: the program is still
 // reacting to the window's coming (focus, disabled owners), and each picture is sent once, with
 // the window coming up first.
+// A fixed-size window's hints name its one size first, so that the window manager lets it
+// take it.
+void X11Display::ResizeSurface(SurfaceId Id, TSize Client, const TRect&)
+{
+    Surface* S = Find(Id);
+    if (!S || (Client.cx == S->Width && Client.cy == S->Height)) return;
+    S->Width = std::max(Client.cx, 1);
+    S->Height = std::max(Client.cy, 1);
+    S->Look.Bounds = Bounds(S->Look.Bounds.Left, S->Look.Bounds.Top, S->Width, S->Height);
+    FProperties.WriteNormalHints(S->Handle, S->Look);
+    XResizeWindow(FDisplay, S->Handle, static_cast<unsigned>(S->Width), static_cast<unsigned>(S->Height));
+}
+
 void X11Display::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)
 {
     Surface* S = Find(Id);

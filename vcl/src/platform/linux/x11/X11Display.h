@@ -8,6 +8,7 @@
 #include "platform/DisplayTextInput.h"
 #include "platform/DisplayWatches.h"
 #include "platform/linux/x11/X11Atoms.h"
+#include "platform/linux/x11/X11Density.h"
 #include "platform/linux/x11/X11FixedSize.h"
 #include "platform/linux/x11/X11InputMethod.h"
 #include "platform/linux/x11/X11Keyboard.h"
@@ -40,6 +41,7 @@ public:
     void HideSurface(SurfaceId Id) override;
     void SetCaption(SurfaceId Id, const std::string& Caption) override;
     void ActivateSurface(SurfaceId Id) override;
+    void ResizeSurface(SurfaceId Id, TSize Client, const TRect& Suggested) override;
     void Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area) override;
     TPoint ClientToScreen(SurfaceId Id, TPoint Point) override;
     void GrabInput(SurfaceId Id) override;
@@ -52,7 +54,7 @@ public:
     std::optional<std::string> PrimaryText() override;
     void Beep() override;
     TSize ScreenSize() const override;
-    int PixelsPerInch() const override { return FPixelsPerInch; }
+    int PixelsPerInch() const override { return FDensity.PixelsPerInch(); }
     void SetTextInputCaret(SurfaceId Id, const TRect& Caret) override;
     void SetInputMethodWanted(SurfaceId Id, bool Wanted) override;
     bool WatchDescriptor(int Fd, std::function<void()> Ready) override;
@@ -143,7 +145,7 @@ private:
     X11Atoms FAtoms;
     X11WindowProperties FProperties;
     X11FixedSize FFixedSize;
-    int FPixelsPerInch;
+    X11Density FDensity;
     // Unmapped; owns the selections and learns the server's time.
     Window FSelectionOwner;
     Time FLastTime = CurrentTime;

@@ -129,6 +129,9 @@ void X11Display::Dispatch(XEvent& E)
 {
     if (const Time When = TimeOf(E); When != CurrentTime) FLastTime = When;
     if (FPresenter.TakeCompletion(E)) return;
+    if (FDensity.Follow(E))
+        for (const auto& [Id, S] : FSurfaces)
+            Post({.Type = Event::Kind::Density, .Surface = Id, .PixelsPerInch = FDensity.PixelsPerInch()});
     if (E.type == PropertyNotify && E.xproperty.window == FRoot) {
         if (E.xproperty.atom == FAtoms.NetSupportingWmCheck) FProperties.ForgetWindowManager();
         return;

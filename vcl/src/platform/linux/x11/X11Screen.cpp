@@ -2,13 +2,9 @@
 
 #include "vcl/System.h"
 
-#include <cmath>
-#include <cstdlib>
-
 namespace vcl {
 namespace {
 
-constexpr int DefaultDpi = 96;
 constexpr unsigned long RedMask = 0xFF0000, GreenMask = 0x00FF00, BlueMask = 0x0000FF;
 
 bool FitsPixels(const Visual* V, int Depth)
@@ -44,25 +40,6 @@ X11Visual ChooseVisual(::Display* Dpy, int Screen)
         return {Info.visual, 24, Colors, true};
     }
     throw Exception("the X server offers no 24-bit TrueColor visual with 32-bit pixels");
-}
-
-int ReadXftDpi(::Display* Dpy)
-{
-    const char* Resources = XResourceManagerString(Dpy);
-    if (!Resources) return DefaultDpi;
-    XrmInitialize();
-    XrmDatabase Database = XrmGetStringDatabase(Resources);
-    if (!Database) return DefaultDpi;
-    int Dpi = DefaultDpi;
-    char* Type = nullptr;
-    XrmValue Value;
-    if (XrmGetResource(Database, "Xft.dpi", "Xft.Dpi", &Type, &Value) && Value.addr) {
-        // The value may be fractional ("96.5"); anything unreadable or absurd is ignored.
-        const double Read = std::strtod(Value.addr, nullptr);
-        if (Read >= 24 && Read <= 960) Dpi = static_cast<int>(std::lround(Read));
-    }
-    XrmDestroyDatabase(Database);
-    return Dpi;
 }
 
 } // namespace vcl

@@ -1,5 +1,4 @@
-// What the X11 display needs to know about the screen: a visual its pixels fit, and the
-// density the user set.
+// What the X11 display needs to know about the screen: a visual its pixels fit.
 #pragma once
 
 #include "platform/linux/x11/Xlib.h"
@@ -19,8 +18,5 @@ struct X11Visual
 // The default visual when it fits, else another 24-bit TrueColor one; throws Exception when
 // the screen has none.
 X11Visual ChooseVisual(::Display* Dpy, int Screen);
-
-// Xft.dpi of the resources the desktop set (RESOURCE_MANAGER), else 96.
-int ReadXftDpi(::Display* Dpy);
 
 } // namespace vcl

@@ -35,6 +35,9 @@ public:
     // window is withdrawn, so it is written before every map.
     void WriteStateBeforeMap(Window W, const SurfaceSpec& Look) const;
     void WriteUserTime(Window W, Time UserTime) const;
+    // The position and size hints; a fixed-size window's only size. Written again when the
+    // window takes another size of its own.
+    void WriteNormalHints(Window W, const SurfaceSpec& Look) const;
 
     // Asked of the server once, then again only after ForgetWindowManager: the display calls
     // it when the root's _NET_SUPPORTING_WM_CHECK changes, as a window manager starts or ends.
@@ -48,7 +51,6 @@ public:
 private:
     using LegacyNameSetter = void (*)(::Display*, Window, XTextProperty*);
     void WriteName(Window W, const std::string& Name, LegacyNameSetter SetLegacy, Atom Modern) const;
-    void WriteNormalHints(Window W, const SurfaceSpec& Look) const;
     void WriteClientHints(Window W) const;
     void WriteProtocols(Window W) const;
     void WriteWindowType(Window W, const SurfaceSpec& Look) const;

@@ -1,0 +1,57 @@
+#include "ExpectedDialog.h"
+
+#include "OptionUnit.h"
+#include "UserSession.h"
+#include "forms/FormWindow.h"
+#include "forms/WindowFrame.h"
+
+#include <algorithm>
+
+namespace e2e {
+
+ExpectedDialog RenderDialog(const std::string& Typed, vcl::WaylandScale Scale, bool OwnFrame)
+{
+    const int PixelsPerInch = Scale.PixelsPerInch();
+    test::UserSession Session;
+    Session.Display().SetPixelsPerInch(PixelsPerInch);
+    ExpectedDialog Result;
+    Session.Do({"Alt+R"});
+    if (!Typed.empty()) Session.Do({"type " + Typed});
+    Session
+        .Then([&] {
+            auto* Dialog = static_cast<TOptionForm*>(test::UserSession::ActiveForm());
+            vcl::SurfaceSpec Look = Session.Display().Find(Dialog->Window()->Surface)->Look;
+            const vcl::PixelBuffer& Client = Session.Display().Find(Dialog->Window()->Surface)->Pixels;
+            Result.Picture = InWholeUnits(
+                OwnFrame ? vcl::FramedPicture(Look, Client, PixelsPerInch, true) : Client, Scale);
+            const vcl::FrameMetrics Frame =
+                OwnFrame ? vcl::FrameOfSurface(Look, PixelsPerInch) : vcl::FrameMetrics{};
+            Result.Edit = Dialog->OptionEdit->BoundsRect().Offset(Frame.Left, Frame.Top);
+        })
+        .Do({"Esc", "Enter", "close main"});
+    Session.Run();
+    return Result;
+}
+
+vcl::PixelBuffer InWholeUnits(const vcl::PixelBuffer& Picture, vcl::WaylandScale Scale)
+{
+    constexpr std::uint32_t Face = 0xC0C0C0;
+    vcl::PixelBuffer Whole;
+    Whole.Resize(Scale.Padded(Picture.Width), Scale.Padded(Picture.Height));
+    std::fill(Whole.Pixels.begin(), Whole.Pixels.end(), Face);
+    for (int Y = 0; Y < Picture.Height; ++Y)
+        std::copy(Picture.Row(Y), Picture.Row(Y) + Picture.Width, Whole.Row(Y));
+    return Whole;
+}
+
+bool SameOutsideEdit(const vcl::PixelBuffer& Seen, const ExpectedDialog& Expected)
+{
+    const vcl::PixelBuffer& Picture = Expected.Picture;
+    if (Seen.Width != Picture.Width || Seen.Height != Picture.Height) return false;
+    for (int Y = 0; Y < Picture.Height; ++Y)
+        for (int X = 0; X < Picture.Width; ++X)
+            if (!Expected.Edit.Contains({X, Y}) && Seen.At(X, Y) != Picture.At(X, Y)) return false;
+    return true;
+}
+
+} // namespace e2e
