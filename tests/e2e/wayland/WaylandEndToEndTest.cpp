@@ -62,7 +62,10 @@ protected:
     // window placed for scale 1 lies partly outside it, where no screenshot reaches.
     void ExpectWindow(const std::string& Caption, const e2e::ExpectedDialog& Expected, int PixelsPerInch)
     {
-        ASSERT_EQ(Session->Run({"swaymsg", "[title=\"" + Caption + "\"] move position 0 0"}), 0);
+        // sway may not match the window by its title yet when it is first listed.
+        const auto MovedBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Session->Run({"swaymsg", "[title=\"" + Caption + "\"] move position 0 0"}) != 0)
+            ASSERT_LT(std::chrono::steady_clock::now(), MovedBy) << "sway did not move " << Caption;
         ASSERT_TRUE(Session->Do("move 500 380")) << "the pointer out of the way";
         vcl::PixelBuffer Seen;
         const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -71,7 +74,8 @@ protected:
             ASSERT_TRUE(W) << "no window " << Caption;
             Seen = Session->Capture(W->Rect);
         } while (!e2e::SameOutsideEdit(Seen, Expected) && std::chrono::steady_clock::now() < GiveUpAt);
-        ASSERT_EQ(Seen.Width, Expected.Picture.Width) << Caption << " at " << PixelsPerInch << " pixels per inch";
+        ASSERT_EQ(Seen.Width, Expected.Picture.Width)
+            << Caption << " at " << PixelsPerInch << " pixels per inch";
         ASSERT_EQ(Seen.Height, Expected.Picture.Height);
         EXPECT_TRUE(e2e::SameOutsideEdit(Seen, Expected))
             << Caption << " differs from the in-memory rendering at " << PixelsPerInch << " pixels per inch";
@@ -79,16 +83,18 @@ protected:
 
     void ExpectDialog(const std::string& Typed, int PixelsPerInch)
     {
-        ExpectWindow("Option", e2e::RenderDialog(Typed, vcl::WaylandScale::FromInteger(PixelsPerInch / 96), true),
+        ExpectWindow("Option",
+                     e2e::RenderDialog(Typed, vcl::WaylandScale::FromInteger(PixelsPerInch / 96), true),
                      PixelsPerInch);
     }
 
     void ExpectBoxAt(const std::string& Text, int PixelsPerInch)
     {
         const vcl::PixelBuffer Framed = vcl::FramedPicture(
-            e2e::LookOf("OptionApp"), e2e::RenderMessageBox(Text, vcl::MessageKind::Information, PixelsPerInch),
-            PixelsPerInch, true);
-        ExpectWindow("OptionApp", {e2e::InWholeUnits(Framed, vcl::WaylandScale::FromInteger(PixelsPerInch / 96)), {}},
+            e2e::LookOf("OptionApp"),
+            e2e::RenderMessageBox(Text, vcl::MessageKind::Information, PixelsPerInch), PixelsPerInch, true);
+        ExpectWindow("OptionApp",
+                     {e2e::InWholeUnits(Framed, vcl::WaylandScale::FromInteger(PixelsPerInch / 96)), {}},
                      PixelsPerInch);
     }
 
