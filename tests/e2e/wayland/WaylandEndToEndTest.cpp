@@ -98,6 +98,20 @@ protected:
                      PixelsPerInch);
     }
 
+    // The output's scale changed to Scale while the dialog is up: the dialog is drawn again at
+    // once at the new density, as a start there draws it, with what the user typed; so is the
+    // box that follows.
+    void ExpectScaleChangeFollowed(int NewScale)
+    {
+        ASSERT_TRUE(OpenDialog());
+        ASSERT_TRUE(Session->Do("type 1234"));
+        ExpectDialog("1234", 96 * Scale());
+        ASSERT_EQ(Session->Run({"swaymsg", "output HEADLESS-1 scale " + std::to_string(NewScale)}), 0);
+        ExpectDialog("1234", 96 * NewScale);
+        ASSERT_TRUE(Session->Do("key Return"));
+        ExpectBoxAt("1234", 96 * NewScale);
+    }
+
     // Clicks At, in window pixels of W.
     bool Click(const e2e::SwayWindow& W, TPoint At)
     {
@@ -374,29 +388,14 @@ class WaylandAtScale2 : public WaylandEndToEnd
     int Scale() const override { return 2; }
 };
 
-// The output's scale changed while the dialog is up: the dialog is drawn again at once at
-// the new density, as a start there draws it, with what the user typed; so is the box that
-// follows.
 TEST_F(WaylandEndToEnd, AScaleChangedToTwoWhileTheDialogIsUpRedrawsItAtDoubleDensity)
 {
-    ASSERT_TRUE(OpenDialog());
-    ASSERT_TRUE(Session->Do("type 1234"));
-    ExpectDialog("1234", 96);
-    ASSERT_EQ(Session->Run({"swaymsg", "output HEADLESS-1 scale 2"}), 0);
-    ExpectDialog("1234", 192);
-    ASSERT_TRUE(Session->Do("key Return"));
-    ExpectBoxAt("1234", 192);
+    ExpectScaleChangeFollowed(2);
 }
 
 TEST_F(WaylandAtScale2, AScaleChangedToOneWhileTheDialogIsUpRedrawsItAtItsOwnDensity)
 {
-    ASSERT_TRUE(OpenDialog());
-    ASSERT_TRUE(Session->Do("type 1234"));
-    ExpectDialog("1234", 192);
-    ASSERT_EQ(Session->Run({"swaymsg", "output HEADLESS-1 scale 1"}), 0);
-    ExpectDialog("1234", 96);
-    ASSERT_TRUE(Session->Do("key Return"));
-    ExpectBoxAt("1234", 96);
+    ExpectScaleChangeFollowed(1);
 }
 
 TEST_F(WaylandAtScale2, DrawsTwicePixelsWithTwiceTheFrame)
