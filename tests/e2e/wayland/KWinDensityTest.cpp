@@ -10,7 +10,7 @@
 // rendering makes 147, not explained yet: 1.5 is left out of the table until it is.
 #include "ExpectedBox.h"
 #include "ExpectedDialog.h"
-#include "KWinSession.h"
+#include "KWinCompositor.h"
 #include "forms/WindowFrame.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +33,9 @@ protected:
     void SetUp() override
     {
         if (std::system("test -x /usr/bin/kwin_wayland") != 0) GTEST_SKIP() << "needs kwin_wayland";
-        Session.emplace(std::string("KWinDensity-") + GetParam().Scale, GetParam().Scale);
-        ASSERT_TRUE(Session->Started())
-            << "KWin or its fake input did not start, see " << Session->Directory();
-        Session->StartProgram();
+        KWin.emplace(std::string("KWinDensity-") + GetParam().Scale, GetParam().Scale);
+        ASSERT_TRUE(KWin->Started()) << "KWin or its fake input did not start, see " << KWin->Directory();
+        KWin->StartProgram();
     }
 
     vcl::WaylandScale Scale() const { return {GetParam().Fraction}; }
@@ -45,7 +44,7 @@ protected:
     bool AwaitAnyActive()
     {
         const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (Session->CaptureActiveWindow().Width == 0)
+        while (KWin->CaptureActiveWindow().Width == 0)
             if (std::chrono::steady_clock::now() > GiveUpAt) return false;
         return true;
     }
@@ -56,29 +55,28 @@ protected:
         vcl::PixelBuffer Seen;
         const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         do {
-            Seen = Session->CaptureActiveWindow();
+            Seen = KWin->CaptureActiveWindow();
             if (Seen.Width == Expected.Width && Seen.Height == Expected.Height) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < GiveUpAt);
         return Seen;
     }
 
-    std::optional<e2e::KWinSession> Session;
+    std::optional<e2e::KWinCompositor> KWin;
 };
 
 TEST_P(KWinDensity, TheWindowsAreDrawnAtTheOutputsOwnPixels)
 {
     const int Ppi = Scale().PixelsPerInch();
     const vcl::PixelBuffer Dialog = e2e::RenderDialog("", Scale(), true).Picture;
-    ASSERT_TRUE(AwaitAnyActive()) << "no active window: " << Session->ProgramErrors();
-    ASSERT_TRUE(Session->Do("key alt+r"));
+    ASSERT_TRUE(AwaitAnyActive()) << "no active window: " << KWin->ProgramErrors();
+    ASSERT_TRUE(KWin->Do("key alt+r"));
     const vcl::PixelBuffer SeenDialog = AwaitActive(Dialog);
-    EXPECT_EQ(SeenDialog.Width, Dialog.Width)
-        << "the dialog at " << Ppi << " dpi: " << Session->ProgramErrors();
+    EXPECT_EQ(SeenDialog.Width, Dialog.Width) << "the dialog at " << Ppi << " dpi: " << KWin->ProgramErrors();
     EXPECT_EQ(SeenDialog.Height, Dialog.Height);
 
-    ASSERT_TRUE(Session->Do("type 1234"));
-    ASSERT_TRUE(Session->Do("key Return"));
+    ASSERT_TRUE(KWin->Do("type 1234"));
+    ASSERT_TRUE(KWin->Do("key Return"));
     vcl::SurfaceSpec BoxLook;
     BoxLook.Caption = "OptionApp";
     BoxLook.Dialog = true;
@@ -90,7 +88,7 @@ TEST_P(KWinDensity, TheWindowsAreDrawnAtTheOutputsOwnPixels)
     const vcl::PixelBuffer SeenBox = AwaitActive(Box);
     EXPECT_EQ(SeenBox.Width, Box.Width) << "the box saying 1234 at " << Ppi << " dpi";
     EXPECT_EQ(SeenBox.Height, Box.Height);
-    ASSERT_TRUE(Session->Do("key Return"));
+    ASSERT_TRUE(KWin->Do("key Return"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, KWinDensity, testing::Values(Density{"1.25", 150}, Density{"1.75", 210}),

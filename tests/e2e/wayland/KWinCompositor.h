@@ -3,7 +3,8 @@
 // interface, and the program under test.
 #pragma once
 
-#include "SwaySession.h"
+#include "Child.h"
+#include "graphics/PixelBuffer.h"
 
 #include <optional>
 #include <string>
@@ -11,14 +12,14 @@
 
 namespace e2e {
 
-class KWinSession
+class KWinCompositor
 {
 public:
     // Scale is the output's ("1.25"); the output is 1280 x 800 pixels.
-    KWinSession(const std::string& Name, const std::string& Scale);
-    ~KWinSession();
-    KWinSession(const KWinSession&) = delete;
-    KWinSession& operator=(const KWinSession&) = delete;
+    KWinCompositor(const std::string& Name, const std::string& Scale);
+    ~KWinCompositor();
+    KWinCompositor(const KWinCompositor&) = delete;
+    KWinCompositor& operator=(const KWinCompositor&) = delete;
 
     bool Started() const { return FInput.has_value(); }
     const std::string& Directory() const { return FDirectory; }

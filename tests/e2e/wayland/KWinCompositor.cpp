@@ -1,4 +1,6 @@
-#include "KWinSession.h"
+#include "KWinCompositor.h"
+
+#include "SwaySession.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -53,7 +55,7 @@ std::string ReadAll(int Fd)
 
 // KWin needs CAP_SYS_RESOURCE, which its binary carries as a file capability: where the
 // bounding set lacks it, the binary cannot be run at all, and a copy (which has none) runs.
-KWinSession::KWinSession(const std::string& Name, const std::string& Scale)
+KWinCompositor::KWinCompositor(const std::string& Name, const std::string& Scale)
 {
     FDirectory = std::string(WAYLAND_E2E_DIR) + "/" + Name;
     std::filesystem::remove_all(FDirectory);
@@ -91,7 +93,7 @@ KWinSession::KWinSession(const std::string& Name, const std::string& Scale)
     if (FInput->ReadLine(StartMilliseconds) != "ok") FInput.reset();
 }
 
-KWinSession::~KWinSession()
+KWinCompositor::~KWinCompositor()
 {
     FProgram.reset();
     FInput.reset();
@@ -100,7 +102,7 @@ KWinSession::~KWinSession()
     if (!FRuntime.empty()) std::filesystem::remove_all(FRuntime);
 }
 
-std::vector<std::string> KWinSession::Environment() const
+std::vector<std::string> KWinCompositor::Environment() const
 {
     std::vector<std::string> Variables = {
         "HOME=" + FDirectory + "/home",
@@ -115,13 +117,13 @@ std::vector<std::string> KWinSession::Environment() const
     return Variables;
 }
 
-void KWinSession::StartProgram()
+void KWinCompositor::StartProgram()
 {
     FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, ProgramEnvironment(Environment(), FDirectory),
                      FDirectory + "/program.log");
 }
 
-std::string KWinSession::ProgramErrors() const
+std::string KWinCompositor::ProgramErrors() const
 {
     std::ifstream In(FDirectory + "/program.log");
     std::stringstream S;
@@ -129,12 +131,12 @@ std::string KWinSession::ProgramErrors() const
     return S.str();
 }
 
-bool KWinSession::Do(const std::string& Command)
+bool KWinCompositor::Do(const std::string& Command)
 {
     return FInput && FInput->Ask(Command) == "ok";
 }
 
-vcl::PixelBuffer KWinSession::CaptureActiveWindow()
+vcl::PixelBuffer KWinCompositor::CaptureActiveWindow()
 {
     sd_bus* Bus = nullptr;
     vcl::PixelBuffer Shot;
