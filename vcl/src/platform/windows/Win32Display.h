@@ -104,7 +104,7 @@ private:
     std::map<const IconImage*, HICON> FIcons;
     ObjectServer FObjectServer;
     bool FWoken = false;
-    int FDensity = 0;            // the density a window was moved to last; 0: the system's
+    int FDensity = 0; // the density a window was moved to last; 0: the system's
 };
 
 } // namespace vcl
