@@ -28,7 +28,7 @@ vcl::PixelBuffer ActiveWindow(UserSession& Session, const std::string& File)
 vcl::PixelBuffer FramedActiveWindow(UserSession& Session, const std::string& File)
 {
     const vcl::HeadlessDisplay::Surface& Window = ActiveSurface(Session, File);
-    return vcl::FramedPicture(Window.Look, Window.Pixels, 1, true);
+    return vcl::FramedPicture(Window.Look, Window.Pixels, 96, true);
 }
 
 // Chinese, Japanese, Arabic and an emoji, which the interface font has none of.
