@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -26,6 +27,12 @@ struct Density
     const char* Scale;
     int Fraction; // in 120ths, as fractional-scale-v1 sends it
 };
+
+// Names the scale in the messages of a failed test.
+void PrintTo(const Density& D, std::ostream* Out)
+{
+    *Out << D.Scale;
+}
 
 class KWinDensity : public testing::TestWithParam<Density>
 {
