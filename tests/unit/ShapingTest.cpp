@@ -55,9 +55,11 @@ std::string Printed(const vcl::ShapedText& Glyphs)
 // Without kerning and the optional ligatures, as the renderer shapes.
 std::string HbShape(const std::string& File, const std::string& Text)
 {
+    // hb-shape reads its argument in the locale's character set: a UTF-8 one, whatever the
+    // test runs under.
     const std::string Command =
-        "hb-shape --no-glyph-names --no-positions --utf8-clusters --features=-kern,-liga '" + File + "' '" +
-        Text + "' 2>&1";
+        "LC_ALL=C.UTF-8 hb-shape --no-glyph-names --no-positions --utf8-clusters --features=-kern,-liga '" +
+        File + "' '" + Text + "' 2>&1";
     FILE* Output = popen(Command.c_str(), "r");
     if (!Output) return "hb-shape did not start";
     std::string Printed;
