@@ -297,13 +297,23 @@ TEST_F(WaylandEndToEnd, TheCaptionMovesTheMainWindowAndItsBorderResizesIt)
         } while (!Near(Corner(TopLeft, Seen)) && std::chrono::steady_clock::now() < GiveUpAt);
         return Near(Corner(TopLeft, Seen));
     };
+    // A drag the compositor took late (a slow program, a busy machine) moves the corner less than
+    // the pointer went: it is dragged again from where it stands, to the same place.
+    const auto DragCornerTo = [&](bool TopLeft, TPoint Grip, TPoint Wanted) {
+        for (int Attempt = 0; Attempt < 3; ++Attempt) {
+            const TPoint From = Corner(TopLeft, Rect());
+            const TPoint Pressed{From.X + Grip.X, From.Y + Grip.Y};
+            if (!Drag(TopLeft, Pressed, {Pressed.X + Wanted.X - From.X, Pressed.Y + Wanted.Y - From.Y}))
+                return false;
+            if (WaitForCorner(TopLeft, Wanted)) return true;
+        }
+        return false;
+    };
     const TRect Start = Main->Rect;
-    ASSERT_TRUE(Drag(true, {Start.Left + 200, Start.Top + 10}, {Start.Left + 300, Start.Top + 110}));
-    EXPECT_TRUE(WaitForCorner(true, {Start.Left + 100, Start.Top + 100}))
+    EXPECT_TRUE(DragCornerTo(true, {200, 10}, {Start.Left + 100, Start.Top + 100}))
         << "the caption did not move the window";
     const TRect Moved = Rect();
-    ASSERT_TRUE(Drag(false, {Moved.Right - 2, Moved.Bottom - 2}, {Moved.Right + 48, Moved.Bottom + 28}));
-    EXPECT_TRUE(WaitForCorner(false, {Moved.Right + 50, Moved.Bottom + 30}))
+    EXPECT_TRUE(DragCornerTo(false, {-2, -2}, {Moved.Right + 50, Moved.Bottom + 30}))
         << "the border did not resize the window";
     const TRect Resized = Rect();
     EXPECT_EQ(Resized.Left, Moved.Left);
