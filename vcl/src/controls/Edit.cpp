@@ -291,13 +291,13 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
         if (M.HasSelection() && !Extend && !Ctrl)
             M.MoveCaret(M.SelStart(), false);
         else
-            M.MoveCaret(Ctrl ? M.WordLeft(M.Caret()) : M.CharLeft(M.Caret()), Extend);
+            M.MoveCaret(Ctrl ? M.WordLeft(M.Caret()) : M.ClusterLeft(M.Caret()), Extend);
         break;
     case VK_RIGHT:
         if (M.HasSelection() && !Extend && !Ctrl)
             M.MoveCaret(M.SelEnd(), false);
         else
-            M.MoveCaret(Ctrl ? M.WordRight(M.Caret()) : M.CharRight(M.Caret()), Extend);
+            M.MoveCaret(Ctrl ? M.WordRight(M.Caret()) : M.ClusterRight(M.Caret()), Extend);
         break;
     case VK_HOME:
         M.MoveCaret(0, Extend);
