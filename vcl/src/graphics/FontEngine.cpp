@@ -125,6 +125,29 @@ std::vector<int> FontEngine::CaretOffsets(const TFont& Font, std::string_view Te
     }
 }
 
+std::vector<TextSpan> FontEngine::Spans(const TFont& Font, std::string_view Text, std::size_t From,
+                                        std::size_t To)
+{
+    const ShapedText Shaped = FRenderer->Shape(FRenderer->Resolve(Font), Text);
+    std::vector<std::size_t> Starts;
+    for (const ShapedGlyph& Glyph : Shaped) Starts.push_back(Glyph.Cluster);
+    std::sort(Starts.begin(), Starts.end());
+    const auto ClusterEnd = [&](std::size_t Start) {
+        const auto Next = std::upper_bound(Starts.begin(), Starts.end(), Start);
+        return Next == Starts.end() ? Text.size() : *Next;
+    };
+    std::vector<TextSpan> Found;
+    int Pen = 0;
+    for (const ShapedGlyph& Glyph : Shaped) {
+        if (Glyph.Cluster < To && ClusterEnd(Glyph.Cluster) > From) {
+            if (Found.empty() || Found.back().Right != Pen) Found.push_back({Pen, Pen});
+            Found.back().Right = Pen + Glyph.Advance;
+        }
+        Pen += Glyph.Advance;
+    }
+    return Found;
+}
+
 std::size_t FontEngine::HitTest(const TFont& Font, std::string_view Text, int X)
 {
     const std::vector<ShownCluster> Clusters =

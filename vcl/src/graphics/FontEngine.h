@@ -25,6 +25,14 @@ struct PenWindow
     int Right = INT_MAX;
 };
 
+// A stretch of a line, [Left, Right) from the start of the text.
+struct TextSpan
+{
+    int Left = 0;
+    int Right = 0;
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
 // Layout, caret placement, mouse hit-testing and drawing all measure through this one engine,
 // so a caret always lands exactly between the characters as they are drawn.
 //
@@ -73,6 +81,10 @@ public:
     // right the first is 0, the last is TextWidth, and a caret after the n-th character sits
     // at [n]; a boundary inside a cluster has the cluster's caret.
     std::vector<int> CaretOffsets(const TFont& Font, std::string_view Text);
+    // Where the glyphs of the clusters that hold any byte of [From, To) lie, from left to
+    // right, glyphs side by side in one span: a part of mixed text that crosses from one
+    // direction to the other shows as several.
+    std::vector<TextSpan> Spans(const TFont& Font, std::string_view Text, std::size_t From, std::size_t To);
     // The byte index of the cluster boundary nearest to X; of two equally near, the first.
     std::size_t HitTest(const TFont& Font, std::string_view Text, int X);
 
