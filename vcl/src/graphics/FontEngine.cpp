@@ -125,6 +125,23 @@ std::vector<int> FontEngine::CaretOffsets(const TFont& Font, std::string_view Te
     }
 }
 
+std::vector<int> FontEngine::LogicalWidths(const TFont& Font, std::string_view Text)
+{
+    std::vector<std::pair<std::size_t, int>> Advances; // cluster start, advance
+    for (const ShapedGlyph& Glyph : FRenderer->Shape(FRenderer->Resolve(Font), Text))
+        Advances.emplace_back(Glyph.Cluster, Glyph.Advance);
+    std::sort(Advances.begin(), Advances.end());
+    std::vector<int> Widths{0};
+    int Width = 0;
+    auto Next = Advances.begin();
+    for (std::size_t Byte = 0; Byte < Text.size();) {
+        Byte = NextBoundary(Text, Byte);
+        for (; Next != Advances.end() && Next->first < Byte; ++Next) Width += Next->second;
+        Widths.push_back(Width);
+    }
+    return Widths;
+}
+
 std::vector<TextSpan> FontEngine::Spans(const TFont& Font, std::string_view Text, std::size_t From,
                                         std::size_t To)
 {

@@ -81,6 +81,11 @@ public:
     // right the first is 0, the last is TextWidth, and a caret after the n-th character sits
     // at [n]; a boundary inside a cluster has the cluster's caret.
     std::vector<int> CaretOffsets(const TFont& Font, std::string_view Text);
+    // The width of the text's start up to every character boundary, in the order of the
+    // text: what the glyphs of the clusters that start before it advance, wherever their
+    // direction puts them. The last is TextWidth; a boundary inside a cluster has the
+    // width up to the cluster's end. For cutting text into lines and fitting it.
+    std::vector<int> LogicalWidths(const TFont& Font, std::string_view Text);
     // Where the glyphs of the clusters that hold any byte of [From, To) lie, from left to
     // right, glyphs side by side in one span: a part of mixed text that crosses from one
     // direction to the other shows as several.
