@@ -2,18 +2,21 @@
 #pragma once
 
 #include "graphics/GlyphCache.h"
+#include "graphics/ShapedText.h"
 #include "vcl/Graphics.h"
 
 #include <climits>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace vcl {
 
 class FontRenderer;
+struct FontSize;
 
 // The pen positions a drawing can show: characters whose advance lies wholly left of Left
 // or at or right of Right, each side widened by the font's cell height for glyphs that
@@ -109,8 +112,13 @@ public:
 
 private:
     FontEngine();
+    // Text shaped in Size; the last text shaped is kept, and is valid while held.
+    std::shared_ptr<const ShapedText> ShapedOf(FontSize& Size, std::string_view Text);
 
     std::unique_ptr<FontRenderer> FRenderer;
+    const FontSize* FLastSize = nullptr;
+    std::string FLastText;
+    std::shared_ptr<const ShapedText> FLastShaped;
 };
 
 } // namespace vcl
