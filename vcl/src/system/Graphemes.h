@@ -1,8 +1,9 @@
 // Walking UTF-8 text by extended grapheme clusters (the rules of UAX #29 as Unicode 15.1 has
-// them, with its Indic conjunct rule, over the classes of GraphemeTable.h): what a reader takes for one
-// character, a base with its marks, an emoji sequence joined by ZWJ, a flag's pair of regional indicators, a
-// Hangul syllable of jamo, an Indic conjunct, CR LF. Positions are byte indexes on character boundaries
-// (Utf8.h); text is read as it is, with nothing loaded and nothing made at start-up.
+// them, with its Indic conjunct rule, over the classes of GraphemeTable.h): what a reader
+// takes for one character, a base with its marks, an emoji sequence joined by ZWJ, a flag's
+// pair of regional indicators, a Hangul syllable of jamo, an Indic conjunct, CR LF. Positions
+// are byte indexes on character boundaries (Utf8.h); text is read as it is, with nothing
+// loaded and nothing made at start-up.
 #pragma once
 
 #include <cstddef>
