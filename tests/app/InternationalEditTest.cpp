@@ -2,6 +2,7 @@
 // caret stops between clusters only and is drawn where the shaped line puts it, Backspace and
 // Delete take what the box's rule says, and a selection across a change of direction shows
 // as one highlighted span for each direction's part.
+#include "accessibility/AccessibleText.h"
 #include "forms/FormWindow.h"
 #include "forms/Program.h"
 #include "graphics/Canvas.h"
@@ -194,6 +195,19 @@ TEST_F(InternationalEditTest, ASelectionAcrossTheChangeOfDirectionShowsAsTwoSpan
 
     FEdit->SetSelection(0, 2);
     EXPECT_EQ(SpansOf(clHighlight).size(), 1u) << "a selection in one direction is one span";
+}
+
+// What an assistive technology is told of each character's place: Arabic's first letter is
+// its rightmost, each letter left of the one before it, and none is empty.
+TEST_F(InternationalEditTest, EachArabicCharacterIsWhereItsGlyphShows)
+{
+    FEdit->Text = Utf8(Arabic);
+    for (int Offset = 0; Offset < static_cast<int>(Arabic.size()); ++Offset) {
+        const TRect Here = vcl::a11y::CharacterExtents(*FEdit, Offset);
+        EXPECT_LT(Here.Left, Here.Right) << Offset;
+        if (Offset == 0) continue;
+        EXPECT_LE(Here.Right, vcl::a11y::CharacterExtents(*FEdit, Offset - 1).Left) << Offset;
+    }
 }
 
 } // namespace
