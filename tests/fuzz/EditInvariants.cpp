@@ -1,6 +1,7 @@
 #include "EditInvariants.h"
 
 #include "Require.h"
+#include "system/Graphemes.h"
 #include "system/Utf8.h"
 
 namespace fuzz {
@@ -22,6 +23,8 @@ void CheckEditState(std::string_view Text, std::size_t Caret, std::size_t SelSta
     Require(Caret == SelStart || Caret == SelEnd, "the caret is not at an end of the selection");
     Require(vcl::IsBoundary(Text, SelStart) && vcl::IsBoundary(Text, SelEnd),
             "the selection splits a character");
+    Require(vcl::IsClusterBoundary(Text, SelStart) && vcl::IsClusterBoundary(Text, SelEnd),
+            "the selection splits a grapheme cluster");
 }
 
 } // namespace fuzz

@@ -4,7 +4,7 @@
 #include "EditInvariants.h"
 #include "Require.h"
 #include "controls/EditText.h"
-#include "system/Utf8.h"
+#include "system/Graphemes.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,8 +22,8 @@ std::size_t Position(FuzzedDataProvider& Input, const vcl::EditText& Model)
 
 void CheckMovement(const vcl::EditText& Model, std::size_t Moved)
 {
-    fuzz::Require(Moved <= Model.Text().size() && vcl::IsBoundary(Model.Text(), Moved),
-                  "a caret movement lands outside the text or inside a character");
+    fuzz::Require(Moved <= Model.Text().size() && vcl::IsClusterBoundary(Model.Text(), Moved),
+                  "a caret movement lands outside the text or inside a grapheme cluster");
 }
 
 void Step(FuzzedDataProvider& Input, vcl::EditText& Model)
@@ -53,9 +53,9 @@ void Step(FuzzedDataProvider& Input, vcl::EditText& Model)
     case 8:
         return Model.SelectWordAt(Position(Input, Model));
     case 9:
-        return CheckMovement(Model, Model.CharLeft(Position(Input, Model)));
+        return CheckMovement(Model, Model.ClusterLeft(Position(Input, Model)));
     case 10:
-        return CheckMovement(Model, Model.CharRight(Position(Input, Model)));
+        return CheckMovement(Model, Model.ClusterRight(Position(Input, Model)));
     case 11:
         return CheckMovement(Model, Model.WordLeft(Position(Input, Model)));
     default:

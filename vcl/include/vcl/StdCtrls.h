@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vcl {
 class EditComposition;
 class EditText;
 class EditUndo;
 class TextColumns;
+struct TextSpan;
 } // namespace vcl
 
 class TLabel : public TGraphicControl
@@ -132,6 +134,9 @@ private:
     int ByteAt(int X) const;
     // The text's columns in the control's font, measured again only after either changed.
     const vcl::TextColumns& Columns() const;
+    // Where the selection shows in Shown, the text as it is drawn: one span, or several in
+    // text of two directions.
+    std::vector<vcl::TextSpan> SelectionSpans(std::string_view Shown) const;
     void RestartBlink();
     void StopBlink();
     // The selection is offered to other programs as the primary selection, which a middle

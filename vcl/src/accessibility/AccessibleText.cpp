@@ -1,6 +1,7 @@
 #include "accessibility/AccessibleText.h"
 
 #include "accessibility/Accessible.h"
+#include "graphics/FontEngine.h"
 #include "system/Utf8.h"
 
 #include <algorithm>
@@ -46,6 +47,19 @@ CharacterSpan UnitAround(std::string_view Text, int Offset, TextUnit Unit)
     while (End < Text.size() && !IsBlank(Text[End])) ++End;
     while (End < Text.size() && IsBlank(Text[End])) ++End;
     return {CharacterOf(Text, Start), CharacterOf(Text, End)};
+}
+
+// Where the character at Byte shows, in the box's client area: in text read left to right
+// between the columns of its two boundaries; in text that needs shaping where the glyphs of its
+// cluster lie, wherever their direction puts them. The end of the text is the caret there.
+TextSpan ShownSpan(const TEdit& Box, std::string_view Text, std::size_t Byte)
+{
+    const std::size_t Next = Byte < Text.size() ? NextBoundary(Text, Byte) : Byte;
+    if (!NeedsShaping(Text) || Next == Byte) return {Box.ColumnOf(Byte), Box.ColumnOf(Next)};
+    const std::vector<TextSpan> Spans = FontEngine::Instance().Spans(Box.Font(), Text, Byte, Next);
+    if (Spans.empty()) return {Box.ColumnOf(Byte), Box.ColumnOf(Next)};
+    const int Pen = Box.TextArea().Left - Box.ScrollOffset();
+    return {Pen + Spans.front().Left, Pen + Spans.back().Right};
 }
 
 } // namespace
@@ -130,11 +144,11 @@ TRect CharacterExtents(const TEdit& Box, int Offset)
 {
     const std::string Text = Box.GetText();
     const std::size_t Byte = ByteOf(Text, Offset);
-    const int Left = Box.ColumnOf(Byte);
-    const int Right = Byte < Text.size() ? Box.ColumnOf(NextBoundary(Text, Byte)) : Left;
+    const TextSpan Shown = ShownSpan(Box, Text, Byte);
     const TRect Area = Box.TextArea();
     const TRect Screen = ExtentsOf(&Box);
-    return {Screen.Left + Left, Screen.Top + Area.Top, Screen.Left + Right, Screen.Top + Area.Bottom};
+    return {Screen.Left + Shown.Left, Screen.Top + Area.Top, Screen.Left + Shown.Right,
+            Screen.Top + Area.Bottom};
 }
 
 TRect RangeExtents(const TEdit& Box, int Start, int End)

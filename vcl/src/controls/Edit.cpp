@@ -7,10 +7,12 @@
 #include "controls/TextColumns.h"
 #include "forms/FormWindow.h"
 #include "graphics/Canvas.h"
+#include "graphics/FontEngine.h"
 #include "platform/Display.h"
 #include "platform/DisplayClipboard.h"
 #include "platform/DisplayTextInput.h"
 #include "platform/Translations.h"
+#include "system/Utf8.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -243,8 +245,20 @@ int TEdit::ByteAt(int X) const
     return static_cast<int>(Columns().ByteNear(X - TextArea().Left + FScroll));
 }
 
+std::vector<vcl::TextSpan> TEdit::SelectionSpans(std::string_view Shown) const
+{
+    const std::size_t From = FModel->SelStart();
+    const std::size_t To = FModel->SelEnd();
+    if (!vcl::NeedsShaping(Shown)) return {{Columns().XOf(From), Columns().XOf(To)}};
+    return vcl::FontEngine::Instance().Spans(Font(), Shown, From, To);
+}
+
 // Only the characters that show are drawn, with those whose glyphs may reach into the box
-// from either side, so a long text costs no more to paint than a short one.
+// from either side, so a long text costs no more to paint than a short one. Text that needs
+// shaping is drawn whole, as it was measured (the canvas skips the glyphs outside the box):
+// a part of it may join or order differently from the whole. The selection is painted span
+// by span, each the selected glyphs side by side: in mixed text the selected part of each
+// run of one direction.
 void TEdit::Paint(TCanvas& Canvas)
 {
     TRect Box = ClientRect();
@@ -262,17 +276,23 @@ void TEdit::Paint(TCanvas& Canvas)
     const std::size_t First = Shown.first;
     const std::size_t Last = Shown.second;
     auto XOf = [&](std::size_t Byte) { return Measured.XOf(Byte) - FScroll; };
-    auto DrawRun = [&](std::size_t From, std::size_t To, TColor Ink) {
-        From = std::max(From, First);
-        To = std::min(To, Last);
-        if (From < To) Canvas.TextOut(XOf(From), Y, Current.substr(From, To - From), Ink);
+    const bool Whole = vcl::NeedsShaping(Current);
+    // Origin is where the canvas's origin lies, in the box's text area.
+    auto DrawShown = [&](TPoint Origin, TColor Ink) {
+        const int Top = Y - Origin.Y;
+        if (Whole) return Canvas.TextOut(-FScroll - Origin.X, Top, Current, Ink);
+        if (First < Last)
+            Canvas.TextOut(XOf(First) - Origin.X, Top, Current.substr(First, Last - First), Ink);
     };
-    DrawRun(0, Current.size(), Enabled() ? Font().Color : clGrayText);
+    DrawShown({0, 0}, Enabled() ? Font().Color : clGrayText);
     bool HasFocus = Focused();
-    if (HasFocus && FModel->HasSelection()) {
-        Canvas.FillRect({XOf(FModel->SelStart()), Y, XOf(FModel->SelEnd()), Y + Height}, clHighlight);
-        DrawRun(FModel->SelStart(), FModel->SelEnd(), clHighlightText);
-    }
+    if (HasFocus && FModel->HasSelection())
+        for (const vcl::TextSpan& Span : SelectionSpans(Current)) {
+            const TRect Selected{Span.Left - FScroll, Y, Span.Right - FScroll, Y + Height};
+            Canvas.FillRect(Selected, clHighlight);
+            vcl::ChildPaintScope Inside(Canvas, Selected);
+            DrawShown({Selected.Left, Selected.Top}, clHighlightText);
+        }
     if (FComposition->Active()) FComposition->Paint(Canvas, XOf, FModel->Caret(), Y, Height);
     if (HasFocus && FCaretOn) {
         int X = XOf(ShownCaret());
@@ -291,13 +311,13 @@ bool TEdit::KeyDown(WORD& Key, TShiftState Shift)
         if (M.HasSelection() && !Extend && !Ctrl)
             M.MoveCaret(M.SelStart(), false);
         else
-            M.MoveCaret(Ctrl ? M.WordLeft(M.Caret()) : M.CharLeft(M.Caret()), Extend);
+            M.MoveCaret(Ctrl ? M.WordLeft(M.Caret()) : M.ClusterLeft(M.Caret()), Extend);
         break;
     case VK_RIGHT:
         if (M.HasSelection() && !Extend && !Ctrl)
             M.MoveCaret(M.SelEnd(), false);
         else
-            M.MoveCaret(Ctrl ? M.WordRight(M.Caret()) : M.CharRight(M.Caret()), Extend);
+            M.MoveCaret(Ctrl ? M.WordRight(M.Caret()) : M.ClusterRight(M.Caret()), Extend);
         break;
     case VK_HOME:
         M.MoveCaret(0, Extend);

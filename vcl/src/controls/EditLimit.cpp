@@ -1,7 +1,9 @@
 // How much an edit box holds: what the user types or pastes past its limit is cut to the
-// characters that fit, and the box beeps. The program's own text is not cut.
+// characters that fit, and the box beeps. The program's own text is not cut. The limit counts
+// code points, as the classic box counts its characters; the cut falls between clusters.
 #include "controls/EditText.h"
 #include "platform/Display.h"
+#include "system/Graphemes.h"
 #include "system/Utf8.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -10,11 +12,16 @@
 
 namespace {
 
-// The longest start of Text, in whole characters, that has at most Room characters.
+// The longest start of Text, in whole clusters, that has at most Room code points.
 std::string_view FirstCharacters(std::string_view Text, std::size_t Room)
 {
     std::size_t End = 0;
-    for (; End < Text.size() && Room > 0; --Room) End = vcl::NextBoundary(Text, End);
+    for (std::size_t Next = 0; End < Text.size(); End = Next) {
+        Next = vcl::NextCluster(Text, End);
+        const std::size_t Count = vcl::CharacterCount(Text.substr(End, Next - End));
+        if (Count > Room) break;
+        Room -= Count;
+    }
     return Text.substr(0, End);
 }
 

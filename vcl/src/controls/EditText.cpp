@@ -1,5 +1,6 @@
 #include "controls/EditText.h"
 
+#include "system/Graphemes.h"
 #include "system/Utf8.h"
 
 #include <algorithm>
@@ -38,9 +39,7 @@ std::string SingleLine(std::string_view Text)
 
 std::size_t EditText::Clamp(std::size_t Position) const
 {
-    Position = std::min(Position, FText.size());
-    while (!IsBoundary(FText, Position)) --Position;
-    return Position;
+    return ClusterStart(FText, Position);
 }
 
 void EditText::SetText(std::string_view Text)
@@ -51,11 +50,17 @@ void EditText::SetText(std::string_view Text)
 
 void EditText::Replace(std::size_t From, std::size_t To, std::string_view Text)
 {
-    From = Clamp(From);
-    To = Clamp(std::max(From, To));
-    std::string Clean = SingleLine(Text);
+    const std::size_t Start = Clamp(From);
+    const std::size_t End = To > From ? ClusterEnd(FText, std::min(To, FText.size())) : Start;
+    Splice(Start, std::max(Start, End), SingleLine(Text));
+}
+
+// What is inserted may join the cluster after it (a letter before a mark), and what is
+// removed may join the clusters on its two sides: the caret then goes past the joined one.
+void EditText::Splice(std::size_t From, std::size_t To, std::string_view Clean)
+{
     FText.replace(From, To - From, Clean);
-    FCaret = FAnchor = From + Clean.size();
+    FCaret = FAnchor = ClusterEnd(FText, From + Clean.size());
 }
 
 void EditText::MoveCaret(std::size_t Position, bool Extend)
@@ -74,8 +79,10 @@ void EditText::DeleteBackward()
 {
     if (HasSelection())
         ReplaceSelection({});
-    else
-        Replace(CharLeft(FCaret), FCaret, {});
+    else if (FCaret > 0) {
+        const std::size_t Cluster = ClusterLeft(FCaret);
+        Splice(IsPictureCluster(FText, Cluster) ? Cluster : PreviousBoundary(FText, FCaret), FCaret, {});
+    }
 }
 
 void EditText::DeleteForward()
@@ -83,45 +90,45 @@ void EditText::DeleteForward()
     if (HasSelection())
         ReplaceSelection({});
     else
-        Replace(FCaret, CharRight(FCaret), {});
+        Replace(FCaret, ClusterRight(FCaret), {});
 }
 
-std::size_t EditText::CharLeft(std::size_t Position) const
+std::size_t EditText::ClusterLeft(std::size_t Position) const
 {
-    return PreviousBoundary(FText, Clamp(Position));
+    return PreviousCluster(FText, Clamp(Position));
 }
 
-std::size_t EditText::CharRight(std::size_t Position) const
+std::size_t EditText::ClusterRight(std::size_t Position) const
 {
-    return NextBoundary(FText, Clamp(Position));
+    return NextCluster(FText, Clamp(Position));
 }
 
 std::size_t EditText::WordLeft(std::size_t Position) const
 {
     Position = Clamp(Position);
-    while (Position > 0 && IsBlank(DecodeAt(FText, CharLeft(Position)))) Position = CharLeft(Position);
-    while (Position > 0 && !IsBlank(DecodeAt(FText, CharLeft(Position)))) Position = CharLeft(Position);
+    while (Position > 0 && IsBlank(DecodeAt(FText, ClusterLeft(Position)))) Position = ClusterLeft(Position);
+    while (Position > 0 && !IsBlank(DecodeAt(FText, ClusterLeft(Position)))) Position = ClusterLeft(Position);
     return Position;
 }
 
 std::size_t EditText::WordRight(std::size_t Position) const
 {
     Position = Clamp(Position);
-    while (Position < FText.size() && !IsBlank(DecodeAt(FText, Position))) Position = CharRight(Position);
-    while (Position < FText.size() && IsBlank(DecodeAt(FText, Position))) Position = CharRight(Position);
+    while (Position < FText.size() && !IsBlank(DecodeAt(FText, Position))) Position = ClusterRight(Position);
+    while (Position < FText.size() && IsBlank(DecodeAt(FText, Position))) Position = ClusterRight(Position);
     return Position;
 }
 
 void EditText::SelectWordAt(std::size_t Position)
 {
     Position = Clamp(Position);
-    if (Position == FText.size() && Position > 0) Position = CharLeft(Position);
+    if (Position == FText.size() && Position > 0) Position = ClusterLeft(Position);
     if (FText.empty()) return Select(0, 0);
     bool Blank = IsBlank(DecodeAt(FText, Position));
     std::size_t From = Position;
     std::size_t To = Position;
-    while (From > 0 && IsBlank(DecodeAt(FText, CharLeft(From))) == Blank) From = CharLeft(From);
-    while (To < FText.size() && IsBlank(DecodeAt(FText, To)) == Blank) To = CharRight(To);
+    while (From > 0 && IsBlank(DecodeAt(FText, ClusterLeft(From))) == Blank) From = ClusterLeft(From);
+    while (To < FText.size() && IsBlank(DecodeAt(FText, To)) == Blank) To = ClusterRight(To);
     Select(From, To);
 }
 

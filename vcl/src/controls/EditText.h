@@ -1,7 +1,8 @@
 // The text of a single-line edit box with its caret and selection, apart from keys, mouse
 // and pixels. Every change goes through Replace, which keeps the invariants: caret and
-// anchor sit on character boundaries inside the text, and the text holds no line break or
-// other control character.
+// anchor sit on grapheme cluster boundaries inside the text (Graphemes.h: a base and its
+// marks, an emoji sequence, a flag are one character to the user, and nothing splits one),
+// and the text holds no line break or other control character.
 #pragma once
 
 #include <cstddef>
@@ -23,21 +24,26 @@ public:
 
     // Replaces the whole text; the caret goes to the start.
     void SetText(std::string_view Text);
-    // Replaces [From, To) with Text, cleaned of control characters; the caret follows the
-    // inserted text. Out-of-range arguments are clamped.
+    // Replaces [From, To), widened to whole clusters, with Text, cleaned of control
+    // characters; the caret follows the inserted text, past the cluster it may have joined.
+    // Out-of-range arguments are clamped.
     void Replace(std::size_t From, std::size_t To, std::string_view Text);
     void ReplaceSelection(std::string_view Text) { Replace(SelStart(), SelEnd(), Text); }
 
-    // Moves the caret; with Extend the anchor stays, selecting what lies between.
+    // Moves the caret to the start of the cluster Position lies in; with Extend the anchor
+    // stays, selecting what lies between.
     void MoveCaret(std::size_t Position, bool Extend);
     void Select(std::size_t From, std::size_t To);
     void SelectAll() { Select(0, FText.size()); }
 
+    // Without a selection, Backspace removes the last character of the cluster before the
+    // caret (a mark, a vowel sign, a jamo: what was typed last), and the whole cluster when
+    // it is a picture (an emoji sequence, a flag); Delete removes the cluster after it.
     void DeleteBackward();
     void DeleteForward();
 
-    std::size_t CharLeft(std::size_t Position) const;
-    std::size_t CharRight(std::size_t Position) const;
+    std::size_t ClusterLeft(std::size_t Position) const;
+    std::size_t ClusterRight(std::size_t Position) const;
     std::size_t WordLeft(std::size_t Position) const;
     std::size_t WordRight(std::size_t Position) const;
     // The word (or run of blanks) around Position, as a selection.
@@ -45,6 +51,8 @@ public:
 
 private:
     std::size_t Clamp(std::size_t Position) const;
+    // Replaces [From, To), character boundaries, with Clean.
+    void Splice(std::size_t From, std::size_t To, std::string_view Clean);
 
     std::string FText;
     std::size_t FCaret = 0;

@@ -23,12 +23,14 @@ bool MeasuresAlike(const TFont& A, const TFont& B)
 // Typing changes a text at one place: what lies before the first changed byte keeps its
 // columns, and only the rest is measured again. A character decodes from at most the next
 // MaxSequence bytes, so those that start that far before the change cannot have changed.
+// Text that needs shaping is measured whole: a change may join letters before it, or move a
+// run read right to left anywhere on the line.
 void TextColumns::Measure(const TFont& Font, std::string_view Text)
 {
     const bool SameFont = FMeasured && MeasuresAlike(Font, FFont);
     if (SameFont && Text == FText) return;
     std::size_t Kept = 0;
-    if (SameFont) {
+    if (SameFont && !NeedsShaping(Text)) {
         const std::size_t Common = static_cast<std::size_t>(
             std::mismatch(Text.begin(), Text.end(), FText.begin(), FText.end()).first - Text.begin());
         Kept = IndexOf(Common - std::min(Common, MaxSequence));
@@ -40,9 +42,11 @@ void TextColumns::Measure(const TFont& Font, std::string_view Text)
     FOffsets.resize(Kept + 1);
     FBoundaries.resize(Kept + 1);
     const std::size_t From = FBoundaries.back();
-    const int Base = FOffsets.back();
+    const int Base = Kept == 0 ? 0 : FOffsets.back();
     const std::vector<int> Rest =
         FontEngine::Instance().CaretOffsets(Font, std::string_view(FText).substr(From));
+    // Text measured whole may begin right of 0: a caret before text read right to left.
+    if (Kept == 0) FOffsets.front() = Rest.front();
     for (std::size_t I = 1; I < Rest.size(); ++I) FOffsets.push_back(Base + Rest[I]);
     for (std::size_t Byte = From; Byte < FText.size();)
         FBoundaries.push_back(Byte = NextBoundary(FText, Byte));

@@ -3,7 +3,7 @@
 #include "graphics/Blend.h"
 #include "graphics/FontEngine.h"
 #include "graphics/Mnemonic.h"
-#include "system/Utf8.h"
+#include "system/Graphemes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -252,18 +252,16 @@ void TCanvas::DrawCaption(int X, int Y, std::string_view Caption, TColor Color, 
     TextOut(X, Y, Shown.Text, Color);
     if (!UnderlineMnemonic || !Shown.Mnemonic) return;
 
-    // The marked byte may sit inside a character that the markers had split; that character
-    // is underlined. Without kerning, a character's span is the width of what precedes it.
+    // The marked byte may sit inside a cluster that the markers had split; that cluster is
+    // underlined where its glyphs show, which in text read right to left is not after what
+    // precedes it.
     const std::string_view Text = Shown.Text;
-    const std::size_t Start = vcl::IsBoundary(Text, *Shown.Mnemonic)
-                                  ? *Shown.Mnemonic
-                                  : vcl::PreviousBoundary(Text, *Shown.Mnemonic);
-    const std::size_t End = vcl::NextBoundary(Text, Start);
-    const long long Left = static_cast<long long>(X) + FOrigin.X + TextWidth(Text.substr(0, Start));
-    const long long Right = Left + TextWidth(Text.substr(Start, End - Start));
+    const std::size_t Start = vcl::ClusterStart(Text, *Shown.Mnemonic);
     const long long Row =
         static_cast<long long>(Y) + FOrigin.Y + Engine().Ascent(Font) + Engine().UnderlinePosition(Font);
-    FillArea(ClampedRect(Left, Row, Right, Row + 1), ColorToPixel(Color));
+    const long long Pen = static_cast<long long>(X) + FOrigin.X;
+    for (const vcl::TextSpan& Span : Engine().Spans(Font, Text, Start, vcl::NextCluster(Text, Start)))
+        FillArea(ClampedRect(Pen + Span.Left, Row, Pen + Span.Right, Row + 1), ColorToPixel(Color));
 }
 
 int TCanvas::CaptionWidth(std::string_view Caption) const

@@ -58,6 +58,18 @@ int WidthOf(const ShapedText& Shaped)
 } // namespace
 
 FontEngine::FontEngine() : FRenderer(MakeFontRenderer()) {}
+
+// An edit box measures its text, then draws it, then places its caret: the same text is asked
+// for several times in a row, and a long text that needs shaping costs a shaping each time.
+std::shared_ptr<const ShapedText> FontEngine::ShapedOf(FontSize& Size, std::string_view Text)
+{
+    if (!FLastShaped || FLastSize != &Size || FLastText != Text) {
+        FLastShaped = std::make_shared<const ShapedText>(FRenderer->Shape(Size, Text));
+        FLastSize = &Size;
+        FLastText.assign(Text);
+    }
+    return FLastShaped;
+}
 FontEngine::~FontEngine() = default;
 
 FontEngine& FontEngine::Instance()
@@ -92,7 +104,8 @@ void FontEngine::ForEachGlyph(const TFont& Font, std::string_view Text, const Gl
     const long long Left = static_cast<long long>(Window.Left) - Overhang;
     const long long Right = static_cast<long long>(Window.Right) + Overhang;
     long long Pen = 0;
-    for (const ShapedGlyph& Glyph : FRenderer->Shape(Sized, Text)) {
+    const std::shared_ptr<const ShapedText> Shaped = ShapedOf(Sized, Text);
+    for (const ShapedGlyph& Glyph : *Shaped) {
         if (Pen >= Right) break;
         if (Pen + Glyph.Advance > Left)
             Visit(FRenderer->Glyph(Sized, Glyph), static_cast<int>(Pen) + Glyph.OffsetX, Glyph.OffsetY,
@@ -103,7 +116,7 @@ void FontEngine::ForEachGlyph(const TFont& Font, std::string_view Text, const Gl
 
 int FontEngine::TextWidth(const TFont& Font, std::string_view Text)
 {
-    return WidthOf(FRenderer->Shape(FRenderer->Resolve(Font), Text));
+    return WidthOf(*ShapedOf(FRenderer->Resolve(Font), Text));
 }
 
 // A caret at a cluster's start sits at its leading edge (the left of a cluster read left to
@@ -111,8 +124,7 @@ int FontEngine::TextWidth(const TFont& Font, std::string_view Text)
 // caret does; one at the end, at the trailing edge of the last cluster in reading order.
 std::vector<int> FontEngine::CaretOffsets(const TFont& Font, std::string_view Text)
 {
-    const std::vector<ShownCluster> Clusters =
-        LogicalClusters(FRenderer->Shape(FRenderer->Resolve(Font), Text));
+    const std::vector<ShownCluster> Clusters = LogicalClusters(*ShapedOf(FRenderer->Resolve(Font), Text));
     std::vector<int> Offsets;
     std::size_t Next = 0; // the first cluster starting after the boundary
     for (std::size_t Byte = 0;; Byte = NextBoundary(Text, Byte)) {
@@ -125,10 +137,50 @@ std::vector<int> FontEngine::CaretOffsets(const TFont& Font, std::string_view Te
     }
 }
 
+std::vector<int> FontEngine::LogicalWidths(const TFont& Font, std::string_view Text)
+{
+    std::vector<std::pair<std::size_t, int>> Advances; // cluster start, advance
+    for (const ShapedGlyph& Glyph : *ShapedOf(FRenderer->Resolve(Font), Text))
+        Advances.emplace_back(Glyph.Cluster, Glyph.Advance);
+    std::sort(Advances.begin(), Advances.end());
+    std::vector<int> Widths{0};
+    int Width = 0;
+    auto Next = Advances.begin();
+    for (std::size_t Byte = 0; Byte < Text.size();) {
+        Byte = NextBoundary(Text, Byte);
+        for (; Next != Advances.end() && Next->first < Byte; ++Next) Width += Next->second;
+        Widths.push_back(Width);
+    }
+    return Widths;
+}
+
+std::vector<TextSpan> FontEngine::Spans(const TFont& Font, std::string_view Text, std::size_t From,
+                                        std::size_t To)
+{
+    const std::shared_ptr<const ShapedText> Held = ShapedOf(FRenderer->Resolve(Font), Text);
+    const ShapedText& Shaped = *Held;
+    std::vector<std::size_t> Starts;
+    for (const ShapedGlyph& Glyph : Shaped) Starts.push_back(Glyph.Cluster);
+    std::sort(Starts.begin(), Starts.end());
+    const auto ClusterEnd = [&](std::size_t Start) {
+        const auto Next = std::upper_bound(Starts.begin(), Starts.end(), Start);
+        return Next == Starts.end() ? Text.size() : *Next;
+    };
+    std::vector<TextSpan> Found;
+    int Pen = 0;
+    for (const ShapedGlyph& Glyph : Shaped) {
+        if (Glyph.Cluster < To && ClusterEnd(Glyph.Cluster) > From) {
+            if (Found.empty() || Found.back().Right != Pen) Found.push_back({Pen, Pen});
+            Found.back().Right = Pen + Glyph.Advance;
+        }
+        Pen += Glyph.Advance;
+    }
+    return Found;
+}
+
 std::size_t FontEngine::HitTest(const TFont& Font, std::string_view Text, int X)
 {
-    const std::vector<ShownCluster> Clusters =
-        LogicalClusters(FRenderer->Shape(FRenderer->Resolve(Font), Text));
+    const std::vector<ShownCluster> Clusters = LogicalClusters(*ShapedOf(FRenderer->Resolve(Font), Text));
     std::size_t Nearest = 0;
     int Distance = INT_MAX;
     const auto Consider = [&](std::size_t Byte, int At) {

@@ -2,18 +2,21 @@
 #pragma once
 
 #include "graphics/GlyphCache.h"
+#include "graphics/ShapedText.h"
 #include "vcl/Graphics.h"
 
 #include <climits>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace vcl {
 
 class FontRenderer;
+struct FontSize;
 
 // The pen positions a drawing can show: characters whose advance lies wholly left of Left
 // or at or right of Right, each side widened by the font's cell height for glyphs that
@@ -23,6 +26,14 @@ struct PenWindow
 {
     int Left = INT_MIN;
     int Right = INT_MAX;
+};
+
+// A stretch of a line, [Left, Right) from the start of the text.
+struct TextSpan
+{
+    int Left = 0;
+    int Right = 0;
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
 
 // Layout, caret placement, mouse hit-testing and drawing all measure through this one engine,
@@ -73,6 +84,15 @@ public:
     // right the first is 0, the last is TextWidth, and a caret after the n-th character sits
     // at [n]; a boundary inside a cluster has the cluster's caret.
     std::vector<int> CaretOffsets(const TFont& Font, std::string_view Text);
+    // The width of the text's start up to every character boundary, in the order of the
+    // text: what the glyphs of the clusters that start before it advance, wherever their
+    // direction puts them. The last is TextWidth; a boundary inside a cluster has the
+    // width up to the cluster's end. For cutting text into lines and fitting it.
+    std::vector<int> LogicalWidths(const TFont& Font, std::string_view Text);
+    // Where the glyphs of the clusters that hold any byte of [From, To) lie, from left to
+    // right, glyphs side by side in one span: a part of mixed text that crosses from one
+    // direction to the other shows as several.
+    std::vector<TextSpan> Spans(const TFont& Font, std::string_view Text, std::size_t From, std::size_t To);
     // The byte index of the cluster boundary nearest to X; of two equally near, the first.
     std::size_t HitTest(const TFont& Font, std::string_view Text, int X);
 
@@ -92,8 +112,13 @@ public:
 
 private:
     FontEngine();
+    // Text shaped in Size; the last text shaped is kept, and is valid while held.
+    std::shared_ptr<const ShapedText> ShapedOf(FontSize& Size, std::string_view Text);
 
     std::unique_ptr<FontRenderer> FRenderer;
+    const FontSize* FLastSize = nullptr;
+    std::string FLastText;
+    std::shared_ptr<const ShapedText> FLastShaped;
 };
 
 } // namespace vcl

@@ -1,20 +1,43 @@
 #include "graphics/TextLayout.h"
 
 #include "graphics/FontEngine.h"
+#include "system/Graphemes.h"
 #include "system/Utf8.h"
 
 namespace vcl {
 namespace {
 
+// The cluster boundaries of Text, each with the width of the text before it in the order of
+// the text: lines are cut and text is fitted between clusters, whatever their direction.
+struct ClusterWidths
+{
+    std::vector<std::size_t> Bytes;
+    std::vector<int> Widths;
+};
+
+ClusterWidths MeasureClusters(const TFont& Font, std::string_view Text)
+{
+    const std::vector<int> Widths = FontEngine::Instance().LogicalWidths(Font, Text);
+    ClusterWidths Measured;
+    std::size_t Index = 0;
+    for (std::size_t Byte = 0;; Byte = NextBoundary(Text, Byte), ++Index) {
+        if (IsClusterBoundary(Text, Byte)) {
+            Measured.Bytes.push_back(Byte);
+            Measured.Widths.push_back(Widths[Index]);
+        }
+        if (Byte >= Text.size()) return Measured;
+    }
+}
+
 // Greedy filling of one paragraph, measured once: without kerning, the width of a span is
-// the difference of two caret offsets.
+// the difference of two logical widths.
 void WrapParagraph(const TFont& Font, std::string_view Text, int MaxWidth, std::vector<std::string>& Lines)
 {
-    std::vector<int> Offsets = FontEngine::Instance().CaretOffsets(Font, Text);
-    std::vector<std::size_t> Bytes;
-    for (std::size_t I = 0; I <= Text.size(); I = I < Text.size() ? NextBoundary(Text, I) : Text.size() + 1)
-        Bytes.push_back(I);
-    auto Width = [&](std::size_t From, std::size_t To) { return Offsets[To] - Offsets[From]; };
+    const ClusterWidths Measured = MeasureClusters(Font, Text);
+    const std::vector<std::size_t>& Bytes = Measured.Bytes;
+    auto Width = [&](std::size_t From, std::size_t To) {
+        return Measured.Widths[To] - Measured.Widths[From];
+    };
     std::size_t Count = Bytes.size() - 1;
     std::size_t Start = 0;
     while (Start < Count) {
@@ -57,15 +80,11 @@ std::string Ellipsize(const TFont& Font, std::string_view Text, int MaxWidth)
     FontEngine& Engine = FontEngine::Instance();
     if (Engine.TextWidth(Font, Text) <= MaxWidth) return std::string(Text);
     static constexpr std::string_view Ellipsis = "\u2026";
-    std::vector<int> Offsets = Engine.CaretOffsets(Font, Text);
-    int Room = MaxWidth - Engine.TextWidth(Font, Ellipsis);
-    std::size_t Byte = 0;
+    const ClusterWidths Measured = MeasureClusters(Font, Text);
+    const int Room = MaxWidth - Engine.TextWidth(Font, Ellipsis);
     std::size_t Index = 0;
-    while (Byte < Text.size() && Offsets[Index + 1] <= Room) {
-        Byte = NextBoundary(Text, Byte);
-        ++Index;
-    }
-    return std::string(Text.substr(0, Byte)) + std::string(Ellipsis);
+    while (Index + 1 < Measured.Bytes.size() && Measured.Widths[Index + 1] <= Room) ++Index;
+    return std::string(Text.substr(0, Measured.Bytes[Index])) + std::string(Ellipsis);
 }
 
 } // namespace vcl

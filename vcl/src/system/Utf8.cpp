@@ -1,5 +1,6 @@
 #include "system/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -142,6 +143,14 @@ std::string Utf8ToLatin1(std::string_view Utf8, char Missing)
         Latin1 += Code <= 0xFF ? static_cast<char>(Code) : Missing;
     }
     return Latin1;
+}
+
+bool NeedsShaping(std::string_view Text)
+{
+    // U+0300 is the first character whose UTF-8 lead byte is 0xCC; every byte of a character
+    // below it is smaller.
+    return std::any_of(Text.begin(), Text.end(),
+                       [](char Byte) { return static_cast<unsigned char>(Byte) >= 0xCC; });
 }
 
 } // namespace vcl

@@ -17,6 +17,10 @@ std::size_t PreviousBoundary(std::string_view Text, std::size_t Index);
 bool IsBoundary(std::string_view Text, std::size_t Index);
 bool IsValidUtf8(std::string_view Text);
 void AppendUtf8(std::string& Out, char32_t CodePoint);
+// Whether Text has a character from U+0300 on, where combining marks and the scripts that need
+// shaping or a direction begin; text below it is drawn one glyph a character, left to right,
+// which is what shaping gives for it without kerning and ligatures.
+bool NeedsShaping(std::string_view Text);
 // The characters of Text, an invalid byte counting as one.
 std::size_t CharacterCount(std::string_view Text);
 // Latin-1 (ISO 8859-1) text, whose bytes are the first 256 code points, and back; a character

@@ -45,11 +45,6 @@ public:
     virtual ShapedText Shape(std::string_view Text, const std::vector<ShapingCharacter>& Characters) = 0;
 };
 
-// Whether Text has a character from U+0300 on, where combining marks and the scripts that need
-// shaping or a direction begin; text below it is drawn one glyph a character, which is what
-// shaping gives for it without kerning and ligatures.
-bool NeedsShaping(std::string_view Text);
-
 // The module's shaper, loaded on the first call; null if the module is missing.
 Shaper* LoadedShaper();
 

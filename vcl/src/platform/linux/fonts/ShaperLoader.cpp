@@ -1,18 +1,9 @@
 #include "platform/linux/PrivateModule.h"
 #include "platform/linux/fonts/Shaper.h"
 
-#include <algorithm>
 #include <dlfcn.h>
 
 namespace vcl {
-
-bool NeedsShaping(std::string_view Text)
-{
-    // U+0300 is the first character whose UTF-8 lead byte is 0xCC; every byte of a character
-    // below it is smaller.
-    return std::any_of(Text.begin(), Text.end(),
-                       [](char Byte) { return static_cast<unsigned char>(Byte) >= 0xCC; });
-}
 
 // The module and its shaper stay until the process ends: glyphs it shaped may be drawn then.
 Shaper* LoadedShaper()
