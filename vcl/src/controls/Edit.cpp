@@ -5,12 +5,11 @@
 #include "controls/EditText.h"
 #include "controls/EditUndo.h"
 #include "controls/TextColumns.h"
+#include "forms/DisplayParts.h"
 #include "forms/FormWindow.h"
 #include "graphics/Canvas.h"
 #include "graphics/FontEngine.h"
 #include "platform/Display.h"
-#include "platform/DisplayClipboard.h"
-#include "platform/DisplayTextInput.h"
 #include "platform/Translations.h"
 #include "system/Utf8.h"
 #include "vcl/Forms.h"
@@ -104,7 +103,7 @@ void TEdit::ClearUndo()
 
 void TEdit::CopyToClipboard()
 {
-    vcl::DisplayClipboard* Clipboard = vcl::OfferedBy<vcl::DisplayClipboard>(Application->Display());
+    vcl::DisplayClipboard* Clipboard = vcl::ProgramClipboard();
     if (Clipboard && FModel->HasSelection()) Clipboard->SetClipboardText(FModel->SelectedText());
 }
 
@@ -116,7 +115,7 @@ void TEdit::CutToClipboard()
 
 void TEdit::PasteFromClipboard()
 {
-    vcl::DisplayClipboard* Clipboard = vcl::OfferedBy<vcl::DisplayClipboard>(Application->Display());
+    vcl::DisplayClipboard* Clipboard = vcl::ProgramClipboard();
     if (!Clipboard) return;
     if (std::optional<std::string> Pasted = Clipboard->ClipboardText()) {
         FUndo->Record(*FModel, vcl::EditUndo::Step::Other, [&] { ReplaceSelectionWithin(*Pasted); });
@@ -134,7 +133,7 @@ bool TEdit::ReplaceAsUser(std::size_t From, std::size_t To, std::string_view Ins
 
 void TEdit::PastePrimary(int At)
 {
-    vcl::DisplayClipboard* Clipboard = vcl::OfferedBy<vcl::DisplayClipboard>(Application->Display());
+    vcl::DisplayClipboard* Clipboard = vcl::ProgramClipboard();
     if (!Clipboard) return;
     std::optional<std::string> Pasted = Clipboard->PrimaryText();
     if (!Pasted) return;
@@ -151,8 +150,7 @@ void TEdit::OfferSelection()
     std::string Selected = FModel->SelectedText();
     if (Selected == FOffered) return;
     FOffered = Selected;
-    if (auto* Clipboard = vcl::OfferedBy<vcl::DisplayClipboard>(Application->Display()))
-        Clipboard->SetPrimaryText(Selected);
+    if (auto* Clipboard = vcl::ProgramClipboard()) Clipboard->SetPrimaryText(Selected);
 }
 
 void TEdit::Edited()
@@ -410,7 +408,7 @@ void TEdit::CompositionChanged(const vcl::Composition& Preedit)
 void TEdit::TellCaret()
 {
     const TForm* Form = ParentForm();
-    vcl::DisplayTextInput* Input = vcl::OfferedBy<vcl::DisplayTextInput>(Application->Display());
+    vcl::DisplayTextInput* Input = vcl::ProgramTextInput();
     if (!Form || !Form->Window() || !Input) return;
     const TPoint Origin = FormOrigin();
     const TRect Area = TextArea();
@@ -425,7 +423,7 @@ namespace {
 void WantInputMethod(const TEdit& Box, bool On)
 {
     const TForm* Form = Box.ParentForm();
-    vcl::DisplayTextInput* Input = vcl::OfferedBy<vcl::DisplayTextInput>(Application->Display());
+    vcl::DisplayTextInput* Input = vcl::ProgramTextInput();
     if (!Form || !Form->Window() || !Input || Box.ImeName.empty()) return;
     if (On) Input->SetInputMethodName(Form->Window()->Surface, Box.ImeName);
     Input->SetInputMethodWanted(Form->Window()->Surface, On);
@@ -446,7 +444,7 @@ void TEdit::DoExit()
     StopBlink();
     FComposition->Clear();
     WantInputMethod(*this, false);
-    vcl::DisplayTextInput* Input = vcl::OfferedBy<vcl::DisplayTextInput>(Application->Display());
+    vcl::DisplayTextInput* Input = vcl::ProgramTextInput();
     if (const TForm* Form = ParentForm(); Form && Form->Window() && Input)
         Input->EndTextInput(Form->Window()->Surface);
     TWinControl::DoExit();

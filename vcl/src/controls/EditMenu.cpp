@@ -1,7 +1,7 @@
 #include "controls/EditMenu.h"
 
+#include "forms/DisplayParts.h"
 #include "forms/FormWindow.h"
-#include "platform/DisplayClipboard.h"
 #include "platform/Translations.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -11,7 +11,7 @@ namespace {
 
 bool ClipboardHoldsText()
 {
-    DisplayClipboard* Clipboard = OfferedBy<DisplayClipboard>(Application->Display());
+    DisplayClipboard* Clipboard = ProgramClipboard();
     if (!Clipboard) return false;
     const std::optional<std::string> Text = Clipboard->ClipboardText();
     return Text && !Text->empty();
