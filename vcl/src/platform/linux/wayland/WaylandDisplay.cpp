@@ -102,6 +102,7 @@ void WaylandDisplay::DestroyGlobals()
     Destroy(FPrimaryManager);
     Destroy(FDataManager);
     Destroy(FActivation);
+    Destroy(FGtkShell);
     Destroy(FDecorations);
     Destroy(FShell);
     Destroy(FShm);
@@ -127,6 +128,9 @@ void WaylandDisplay::Bind(wl_registry* Registry, std::uint32_t Name, const char*
                                                               zxdg_decoration_manager_v1_interface);
     } else if (Is == xdg_activation_v1_interface.name) {
         FActivation = BindGlobal<xdg_activation_v1>(Registry, Name, Version, 1, xdg_activation_v1_interface);
+    } else if (Is == gtk_shell1_interface.name) {
+        // From version 4 a gtk_surface1 can be released.
+        FGtkShell = BindGlobal<gtk_shell1>(Registry, Name, Version, 4, gtk_shell1_interface);
     } else if (Is == wl_data_device_manager_interface.name) {
         FDataManager =
             BindGlobal<wl_data_device_manager>(Registry, Name, Version, 3, wl_data_device_manager_interface);
@@ -274,6 +278,7 @@ void WaylandDisplay::DestroySurface(SurfaceId Id)
     if (FPointerSurface == S->Handle) FPointerSurface = nullptr;
     if (FCapture == S->Handle) FCapture = nullptr;
     if (FLastPress.Handle == S->Handle) FLastPress = {};
+    ReleaseGtkSurface(*S);
     if (S->Fractional) wp_fractional_scale_v1_destroy(S->Fractional);
     if (S->Viewport) wp_viewport_destroy(S->Viewport);
     wl_surface_destroy(S->Handle);
@@ -321,6 +326,7 @@ void WaylandDisplay::CreateRole(Surface& S)
     xdg_toplevel_set_app_id(S.Toplevel, AppId);
     if (Surface* Parent = Find(S.Look.Owner); Parent && Parent->Toplevel)
         xdg_toplevel_set_parent(S.Toplevel, Parent->Toplevel);
+    if (S.Look.Dialog) MarkModal(S);
     if (FDecorations) {
         S.Decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(FDecorations, S.Toplevel);
         zxdg_toplevel_decoration_v1_add_listener(S.Decoration, &DecorationListener, &S);
@@ -330,9 +336,30 @@ void WaylandDisplay::CreateRole(Surface& S)
     wl_surface_commit(S.Handle);
 }
 
+// mutter places a modal dialog over its parent, as it places GTK's; without the mark it
+// places the window as any other, beside or below the windows already there. It keeps the
+// mark per surface, so the mark is taken back with the role it was given to.
+void WaylandDisplay::MarkModal(Surface& S)
+{
+    if (!FGtkShell) return;
+    if (!S.Gtk) S.Gtk = gtk_shell1_get_gtk_surface(FGtkShell, S.Handle);
+    gtk_surface1_set_modal(S.Gtk);
+}
+
+void WaylandDisplay::ReleaseGtkSurface(Surface& S)
+{
+    if (!S.Gtk) return;
+    if (gtk_surface1_get_version(S.Gtk) >= GTK_SURFACE1_RELEASE_SINCE_VERSION)
+        gtk_surface1_release(S.Gtk);
+    else
+        gtk_surface1_destroy(S.Gtk);
+    S.Gtk = nullptr;
+}
+
 void WaylandDisplay::DestroyRole(Surface& S)
 {
     if (!S.Shell) return;
+    if (S.Gtk) gtk_surface1_unset_modal(S.Gtk);
     if (S.Decoration) zxdg_toplevel_decoration_v1_destroy(S.Decoration);
     xdg_toplevel_destroy(S.Toplevel);
     xdg_surface_destroy(S.Shell);
@@ -340,6 +367,10 @@ void WaylandDisplay::DestroyRole(Surface& S)
     S.Toplevel = nullptr;
     S.Shell = nullptr;
     S.Configured = false;
+    if (S.FirstFrame) wl_callback_destroy(S.FirstFrame);
+    S.FirstFrame = nullptr;
+    S.Drawn = false;
+    S.ActivateWhenDrawn = false;
     S.Activated = false;
     S.AskedSize = {};
     wl_surface_attach(S.Handle, nullptr, 0, 0);
@@ -373,10 +404,21 @@ void WaylandDisplay::SetCaption(SurfaceId Id, const std::string& Caption)
 
 // The compositor gives the focus to the window the user acts on; another window may ask for
 // it with the serial of the user's last act, which the compositor may refuse.
+// A window is activated once the compositor has drawn it: mutter raises the window it
+// activates, and a window it has not shown yet is not in its stack (it logs a failed assertion
+// of meta_window_set_stack_position_no_sync).
 void WaylandDisplay::ActivateSurface(SurfaceId Id)
 {
     Surface* S = Find(Id);
     if (!S || !S->Toplevel || !FActivation || FKeyboardFocus == S->Handle) return;
+    if (S->Drawn)
+        RequestActivation(*S);
+    else
+        S->ActivateWhenDrawn = true;
+}
+
+void WaylandDisplay::RequestActivation(Surface& S)
+{
     struct Request
     {
         WaylandDisplay* Self;
@@ -391,7 +433,7 @@ void WaylandDisplay::ActivateSurface(SurfaceId Id)
             delete Asked;
         }};
     xdg_activation_token_v1* Token = xdg_activation_v1_get_activation_token(FActivation);
-    xdg_activation_token_v1_add_listener(Token, &Listener, new Request{this, Id});
+    xdg_activation_token_v1_add_listener(Token, &Listener, new Request{this, S.Id});
     if (FSeat && FLastSerial) xdg_activation_token_v1_set_serial(Token, FLastSerial, FSeat);
     // A window just hidden still has the focus until the compositor says otherwise; a token
     // naming it would be refused.
@@ -527,8 +569,23 @@ void WaylandDisplay::Commit(Surface& S, const TRect& Damage)
     wl_surface_attach(S.Handle, Buffer, 0, 0);
     wl_surface_damage_buffer(S.Handle, Damage.Left, Damage.Top, Damage.Width(), Damage.Height());
     xdg_surface_set_window_geometry(S.Shell, 0, 0, Width, Height);
+    AwaitFirstFrame(S);
     wl_surface_commit(S.Handle);
     wl_display_flush(FDisplay);
+}
+
+void WaylandDisplay::AwaitFirstFrame(Surface& S)
+{
+    if (S.Drawn || S.FirstFrame) return;
+    static const wl_callback_listener Listener{.done = [](void* Data, wl_callback* Callback, std::uint32_t) {
+        auto* Self = static_cast<Surface*>(Data);
+        wl_callback_destroy(Callback);
+        Self->FirstFrame = nullptr;
+        Self->Drawn = true;
+        if (Self->ActivateWhenDrawn) Self->Owner->RequestActivation(*Self);
+    }};
+    S.FirstFrame = wl_surface_frame(S.Handle);
+    wl_callback_add_listener(S.FirstFrame, &Listener, &S);
 }
 
 std::chrono::steady_clock::time_point WaylandDisplay::Now() const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fractional-scale-v1-client.h"
+#include "gtk-shell-client.h"
 #include "platform/Display.h"
 #include "platform/DisplayClipboard.h"
 #include "platform/DisplayTextInput.h"
@@ -82,6 +83,9 @@ private:
         xdg_surface* Shell = nullptr;
         xdg_toplevel* Toplevel = nullptr;
         zxdg_toplevel_decoration_v1* Decoration = nullptr;
+        // GNOME's extension of the surface, made when a dialog is first shown: a modal dialog
+        // is placed over its parent.
+        gtk_surface1* Gtk = nullptr;
         // The surface's scale and, with fractional scales, what tells it and what maps the
         // buffer to the logical size; without them, the outputs the surface is on.
         WaylandScale Scale;
@@ -94,6 +98,11 @@ private:
         PixelBuffer Picture;
         bool OwnFrame = true;
         bool Configured = false;
+        // The compositor has drawn the window's first pixels (its frame callback came): only
+        // then is the window in mutter's stack. Asked for until then.
+        bool Drawn = false;
+        wl_callback* FirstFrame = nullptr;
+        bool ActivateWhenDrawn = false;
         bool Activated = false;
         bool Maximized = false;
         // From the toplevel's and the decoration's configure, applied with the surface's.
@@ -125,6 +134,10 @@ private:
     Surface* FindHandle(wl_surface* Handle);
     void CreateRole(Surface& S);
     void DestroyRole(Surface& S);
+    void MarkModal(Surface& S);
+    void ReleaseGtkSurface(Surface& S);
+    void RequestActivation(Surface& S);
+    void AwaitFirstFrame(Surface& S);
     void ApplyConfigure(Surface& S, std::uint32_t Serial);
     std::optional<TSize> ConfiguredClientSize(const Surface& S, bool FrameChanged) const;
     void SizeLimits(Surface& S);
@@ -171,6 +184,7 @@ private:
     xdg_wm_base* FShell = nullptr;
     zxdg_decoration_manager_v1* FDecorations = nullptr;
     xdg_activation_v1* FActivation = nullptr;
+    gtk_shell1* FGtkShell = nullptr;
     wl_data_device_manager* FDataManager = nullptr;
     zwp_primary_selection_device_manager_v1* FPrimaryManager = nullptr;
     zwp_text_input_manager_v3* FTextInputManager = nullptr;
