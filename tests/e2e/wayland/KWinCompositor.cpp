@@ -104,17 +104,7 @@ KWinCompositor::~KWinCompositor()
 
 std::vector<std::string> KWinCompositor::Environment() const
 {
-    std::vector<std::string> Variables = {
-        "HOME=" + FDirectory + "/home",
-        "XDG_RUNTIME_DIR=" + FRuntime,
-        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-        "LANG=C.UTF-8",
-        "XDG_CONFIG_HOME=" + FDirectory + "/home/config",
-        "WAYLAND_DISPLAY=" + std::string(Socket)};
-    if (!FBus.empty()) Variables.push_back("DBUS_SESSION_BUS_ADDRESS=" + FBus);
-    for (const char* Name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char* Value = std::getenv(Name)) Variables.push_back(std::string(Name) + "=" + Value);
-    return Variables;
+    return SessionEnvironment(FDirectory + "/home", FRuntime, Socket, FBus);
 }
 
 void KWinCompositor::StartProgram()

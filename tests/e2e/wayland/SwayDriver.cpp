@@ -18,6 +18,8 @@ vcl::SurfaceSpec LookOf(const std::string& Caption)
     Look.Dialog = true;
     Look.Sizeable = false;
     Look.MinimizeBox = Look.MaximizeBox = false;
+    // The dialog's layout asks for no title-bar boxes at all.
+    if (Caption == "Option") Look.CloseBox = false;
     return Look;
 }
 

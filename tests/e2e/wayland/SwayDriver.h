@@ -9,7 +9,8 @@
 namespace e2e {
 
 // How the program describes each of its windows to the frame painter: the main window is a
-// sizeable one with every box, the dialog and the box are fixed dialogs.
+// sizeable one with every box, the dialog and the box are fixed dialogs, the dialog without
+// a close box.
 vcl::SurfaceSpec LookOf(const std::string& Caption);
 
 class SwayDriver : public scenario::Driver

@@ -23,14 +23,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int StartMilliseconds = 20000;
 constexpr auto PollInterval = std::chrono::milliseconds(20);
 
-std::string Slurp(const std::string& Path)
-{
-    std::ifstream In(Path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
 // The value of "Key":number after From in sway's compact JSON.
 int NumberAfter(const std::string& Json, std::size_t From, const std::string& Key)
 {
@@ -58,6 +50,30 @@ vcl::PixelBuffer ReadPpm(const std::string& Data)
 }
 
 } // namespace
+
+std::string Slurp(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+std::vector<std::string> SessionEnvironment(const std::string& Home, const std::string& Runtime,
+                                            const std::string& Socket, const std::string& Bus)
+{
+    std::vector<std::string> Variables = {
+        "HOME=" + Home,
+        "XDG_RUNTIME_DIR=" + Runtime,
+        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+        "LANG=C.UTF-8",
+        "XDG_CONFIG_HOME=" + Home + "/config",
+        "WAYLAND_DISPLAY=" + Socket};
+    if (!Bus.empty()) Variables.push_back("DBUS_SESSION_BUS_ADDRESS=" + Bus);
+    for (const char* Name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* Value = std::getenv(Name)) Variables.push_back(std::string(Name) + "=" + Value);
+    return Variables;
+}
 
 bool OnPath(const std::string& Program)
 {

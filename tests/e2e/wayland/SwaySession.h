@@ -20,6 +20,14 @@ bool OnPath(const std::string& Program);
 // told (in a file of Directory) to pass over fontconfig's.
 std::vector<std::string> ProgramEnvironment(std::vector<std::string> Base, const std::string& Directory);
 
+// The variables of a client of a private compositor session: its home, runtime folder,
+// Wayland socket and (when not empty) session bus; the sanitizers' settings pass through.
+std::vector<std::string> SessionEnvironment(const std::string& Home, const std::string& Runtime,
+                                            const std::string& Socket, const std::string& Bus);
+
+// A whole file's bytes; empty when it cannot be read.
+std::string Slurp(const std::string& Path);
+
 struct SwayWindow
 {
     std::string Title;

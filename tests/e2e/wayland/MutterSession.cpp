@@ -1,0 +1,146 @@
+#include "MutterSession.h"
+
+#include "SwaySession.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int StartMilliseconds = 30000;
+constexpr auto PollInterval = std::chrono::milliseconds(50);
+constexpr int ScreenWidth = 1280, ScreenHeight = 1024;
+constexpr const char* Socket = "wayland-0";
+// The name mutter gives the monitor it makes with --virtual-monitor.
+constexpr const char* Monitor = "Meta-0";
+
+} // namespace
+
+MutterSession::MutterSession(const std::string& Name)
+{
+    FDirectory = std::string(WAYLAND_E2E_DIR) + "/" + Name;
+    std::filesystem::remove_all(FDirectory);
+    std::filesystem::create_directories(FDirectory + "/home");
+    char Runtime[] = "/tmp/vcl-mutter-XXXXXX";
+    if (!mkdtemp(Runtime)) return;
+    FRuntime = Runtime;
+    chmod(FRuntime.c_str(), 0700);
+    FBusDaemon.emplace(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address=1"},
+                       Environment(), FDirectory + "/bus.log", true);
+    FBus = FBusDaemon->ReadLine(StartMilliseconds).value_or("");
+    if (FBus.empty()) return;
+    FPipeWire.emplace(std::vector<std::string>{"pipewire"}, Environment(), FDirectory + "/pipewire.log");
+    if (!WaitForRuntimeFile("pipewire-0")) return;
+    FSessionManager.emplace(std::vector<std::string>{"wireplumber"}, Environment(),
+                            FDirectory + "/wireplumber.log");
+    FMutter.emplace(
+        std::vector<std::string>{"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
+                                 std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight)},
+        Environment(), FDirectory + "/mutter.log");
+    if (!WaitForRuntimeFile(Socket)) return;
+    ConnectInput();
+}
+
+MutterSession::~MutterSession()
+{
+    FProgram.reset();
+    FInput.reset();
+    FMutter.reset();
+    FSessionManager.reset();
+    FPipeWire.reset();
+    FBusDaemon.reset();
+    if (!FRuntime.empty()) std::filesystem::remove_all(FRuntime);
+}
+
+// Settings in memory: mutter's defaults, none of the machine's.
+std::vector<std::string> MutterSession::Environment() const
+{
+    std::vector<std::string> Variables = SessionEnvironment(FDirectory + "/home", FRuntime, Socket, FBus);
+    Variables.push_back("GSETTINGS_BACKEND=memory");
+    return Variables;
+}
+
+bool MutterSession::WaitForRuntimeFile(const std::string& Name) const
+{
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(StartMilliseconds);
+    while (Clock::now() < Deadline) {
+        if (std::filesystem::exists(FRuntime + "/" + Name)) return true;
+        std::this_thread::sleep_for(PollInterval);
+    }
+    return false;
+}
+
+// mutter takes its bus names a moment after it opens its socket. It makes the session's
+// keyboard and pointer at their first use, and its seat has them from then on: without that
+// use, the first key would be pressed before the program has a keyboard.
+void MutterSession::ConnectInput()
+{
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(StartMilliseconds);
+    while (Clock::now() < Deadline) {
+        FInput.emplace(FBus, Monitor);
+        if (FInput->Started()) break;
+        FInput.reset();
+        std::this_thread::sleep_for(PollInterval);
+    }
+    if (!FInput || !FInput->Key(XKB_KEY_Shift_L, true) || !FInput->Key(XKB_KEY_Shift_L, false) ||
+        !FInput->MoveTo(ScreenWidth - 1, ScreenHeight - 1))
+        FInput.reset();
+}
+
+// The keyboard and pointer are the remote desktop's, there before the program starts: a
+// seat that gains its keyboard later would give the program keys already pressed.
+void MutterSession::StartProgram()
+{
+    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, ProgramEnvironment(Environment(), FDirectory),
+                     FDirectory + "/program.log");
+}
+
+std::string MutterSession::ReadFile(const std::string& Name) const
+{
+    return Slurp(FDirectory + "/" + Name);
+}
+
+std::string MutterSession::ProgramErrors() const
+{
+    return ReadFile("program.log");
+}
+
+std::string MutterSession::CompositorLog() const
+{
+    return ReadFile("mutter.log");
+}
+
+// One frame of the stream through GStreamer's PipeWire source, as 32-bit words of blue, green,
+// red and padding: a new reader of the stream makes mutter paint the monitor again.
+vcl::PixelBuffer MutterSession::Capture()
+{
+    vcl::PixelBuffer Shot;
+    if (!Started()) return Shot;
+    const std::string Frame = FDirectory + "/frame.raw";
+    std::filesystem::remove(Frame);
+    Child Reader({"gst-launch-1.0", "-q", "pipewiresrc", "path=" + std::to_string(FInput->Node()),
+                  "num-buffers=1", "!", "videoconvert", "!", "video/x-raw,format=BGRx", "!", "filesink",
+                  "location=" + Frame},
+                 Environment(), FDirectory + "/capture.log");
+    if (Reader.Wait(StartMilliseconds) != 0) return Shot;
+    const std::string Data = Slurp(Frame);
+    if (Data.size() != static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4) return Shot;
+    Shot.Resize(ScreenWidth, ScreenHeight);
+    for (std::size_t I = 0; I < Shot.Pixels.size(); ++I) {
+        std::uint32_t Word = 0;
+        std::memcpy(&Word, Data.data() + 4 * I, 4);
+        Shot.Pixels[I] = Word & 0xFFFFFF;
+    }
+    return Shot;
+}
+
+} // namespace e2e

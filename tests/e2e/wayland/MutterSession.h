@@ -1,0 +1,57 @@
+// A private headless mutter (GNOME's compositor without the Shell) with its own runtime
+// folder, home, session bus and PipeWire (with its session manager, which links the screen's
+// stream to its reader); the user's keyboard, pointer and screen through mutter's remote
+// desktop (MutterRemoteDesktop), and the program under test.
+#pragma once
+
+#include "Child.h"
+#include "MutterRemoteDesktop.h"
+#include "graphics/PixelBuffer.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class MutterSession
+{
+public:
+    // The monitor is 1280 x 1024 pixels at scale 1.
+    explicit MutterSession(const std::string& Name);
+    ~MutterSession();
+    MutterSession(const MutterSession&) = delete;
+    MutterSession& operator=(const MutterSession&) = delete;
+
+    bool Started() const { return FInput && FInput->Started(); }
+    const std::string& Directory() const { return FDirectory; }
+    std::vector<std::string> Environment() const;
+    MutterRemoteDesktop& Input() { return *FInput; }
+
+    void StartProgram();
+    Child& Program() { return *FProgram; }
+    std::string ProgramErrors() const;
+    // What mutter wrote to standard error.
+    std::string CompositorLog() const;
+    // The whole screen as the monitor's stream shows it; empty when no frame came.
+    vcl::PixelBuffer Capture();
+
+private:
+    // Waits for a file of the runtime folder; false when it did not come in time.
+    bool WaitForRuntimeFile(const std::string& Name) const;
+    // Asks mutter for the remote desktop until it answers.
+    void ConnectInput();
+    std::string ReadFile(const std::string& Name) const;
+
+    std::string FDirectory;
+    std::string FRuntime;
+    std::string FBus;
+    std::optional<Child> FBusDaemon;
+    std::optional<Child> FPipeWire;
+    std::optional<Child> FSessionManager;
+    std::optional<Child> FMutter;
+    std::optional<MutterRemoteDesktop> FInput;
+    std::optional<Child> FProgram;
+};
+
+} // namespace e2e
