@@ -84,8 +84,16 @@ TEST_F(MutterWindows, TheDialogAndTheBoxesOpenOverTheirOwners)
                                 "close MainForm", "the program ends with 0"});
 }
 
-// mutter stacks a window once it has pixels: a window activated before would make it log a
-// failed assertion of its stack.
+// Alt+F4 is mutter's own: the close request it sends the active window ends the program.
+TEST_F(MutterWindows, AltF4ClosesTheMainWindow)
+{
+    REQUIRE_MUTTER(Driver);
+    Driver.Start();
+    scenario::Continue(Driver, {"see MainForm", "press Alt+F4", "the program ends with 0"});
+}
+
+// mutter stacks a window once it has shown it: a window activated before would make it log
+// a failed assertion of its stack.
 TEST_F(MutterWindows, MutterStacksTheDialogAndTheBoxesWithoutComplaint)
 {
     REQUIRE_MUTTER(Driver);

@@ -98,10 +98,11 @@ void MutterSession::ConnectInput()
 
 // The keyboard and pointer are the remote desktop's, there before the program starts: a
 // seat that gains its keyboard later would give the program keys already pressed.
-void MutterSession::StartProgram()
+void MutterSession::StartProgram(const std::vector<std::string>& Variables)
 {
-    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, ProgramEnvironment(Environment(), FDirectory),
-                     FDirectory + "/program.log");
+    std::vector<std::string> All = ProgramEnvironment(Environment(), FDirectory);
+    All.insert(All.end(), Variables.begin(), Variables.end());
+    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, All, FDirectory + "/program.log");
 }
 
 std::string MutterSession::ReadFile(const std::string& Name) const

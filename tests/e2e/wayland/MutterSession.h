@@ -28,9 +28,12 @@ public:
     std::vector<std::string> Environment() const;
     MutterRemoteDesktop& Input() { return *FInput; }
 
-    void StartProgram();
+    // Starts the program under test, with Variables ("NAME=value") beside the session's.
+    void StartProgram(const std::vector<std::string>& Variables = {});
     Child& Program() { return *FProgram; }
     std::string ProgramErrors() const;
+    // A file of the session's directory.
+    std::string ReadFile(const std::string& Name) const;
     // What mutter wrote to standard error.
     std::string CompositorLog() const;
     // The whole screen as the monitor's stream shows it; empty when no frame came.
@@ -41,7 +44,6 @@ private:
     bool WaitForRuntimeFile(const std::string& Name) const;
     // Asks mutter for the remote desktop until it answers.
     void ConnectInput();
-    std::string ReadFile(const std::string& Name) const;
 
     std::string FDirectory;
     std::string FRuntime;

@@ -1,4 +1,5 @@
-// The real program through the accessibility bus alone, natively on a private headless sway:
+// The real program through the accessibility bus alone, natively on a private headless sway
+// and on mutter:
 // the same client (accessibility/road.py) goes the typical road by accessible actions and text
 // calls only, and sees the same tree and events at each step as on X. The bus is found through
 // the session bus, as on every Wayland session.
@@ -8,6 +9,7 @@
 // sizes and the places of controls inside the window are true.
 #include "AccessibilityBus.h"
 #include "AccessibleRoad.h"
+#include "MutterDriver.h"
 #include "SwaySession.h"
 
 #include <gtest/gtest.h>
@@ -36,26 +38,25 @@ std::string ExtentsLine(const std::vector<std::string>& Section, const std::stri
     return Found == Section.end() ? std::string() : Found->substr(Start.size());
 }
 
-TEST(WaylandAccessibility, TheRoadByAccessibleActionsAlone)
+// The road on a compositor's session (SwaySession, MutterSession), up to the main window's
+// close, which each compositor asks for its own way.
+template <typename Session> void GoTheRoad(Session& S)
 {
-    if (!OnPath("sway") || !OnPath("swaymsg")) GTEST_SKIP() << "needs sway";
-    e2e::SwaySession Session("Accessibility");
-    ASSERT_TRUE(Session.Started()) << "sway or its virtual input did not start, see " << Session.Directory();
     e2e::AccessibilityBus Bus("", false);
     // Kept in the session's folder beside the logs, to be read when the test fails.
-    const fs::path Ready = fs::path(Session.Directory()) / "client-listening";
-    const fs::path Transcript = fs::path(Session.Directory()) / "road.txt";
-    std::vector<std::string> Variables = Session.Environment();
+    const fs::path Ready = fs::path(S.Directory()) / "client-listening";
+    const fs::path Transcript = fs::path(S.Directory()) / "road.txt";
+    std::vector<std::string> Variables = S.Environment();
     for (const std::string& V : Bus.Environment()) Variables.push_back(V);
     e2e::Child Client({"/usr/bin/python3", ROAD_SCRIPT, Ready.string(), Transcript.string()}, Variables,
-                      Session.Directory() + "/road.log");
+                      S.Directory() + "/road.log");
     // The client listens before the program starts, so that it sees the first window come.
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(Ready) && std::chrono::steady_clock::now() < Deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(Ready)) << Session.ReadFile("road.log");
-    Session.StartProgram(Bus.Environment());
-    ASSERT_EQ(Client.Wait(120000), 0) << Session.ReadFile("road.log") << Session.ProgramErrors();
+    ASSERT_TRUE(fs::exists(Ready)) << S.ReadFile("road.log");
+    S.StartProgram(Bus.Environment());
+    ASSERT_EQ(Client.Wait(120000), 0) << S.ReadFile("road.log") << S.ProgramErrors();
 
     e2e::RoadSections Sections = e2e::ReadRoadSections(Transcript);
     e2e::ExpectTheRoad(Sections);
@@ -68,9 +69,27 @@ TEST(WaylandAccessibility, TheRoadByAccessibleActionsAlone)
     ASSERT_NE(Window, std::string::npos) << Form;
     EXPECT_EQ(Form.substr(0, Window), Form.substr(Window + 8));
     EXPECT_EQ(ExtentsLine(Dialog, "text 'Option'"), "(112, 56, 121, 21) window (112, 56, 121, 21)");
+}
 
+TEST(WaylandAccessibility, TheRoadByAccessibleActionsAlone)
+{
+    if (!OnPath("sway") || !OnPath("swaymsg")) GTEST_SKIP() << "needs sway";
+    e2e::SwaySession Session("Accessibility");
+    ASSERT_TRUE(Session.Started()) << "sway or its virtual input did not start, see " << Session.Directory();
+    GoTheRoad(Session);
     EXPECT_EQ(Session.Run({"swaymsg", "[title=\"MainForm\"] kill"}), 0);
     EXPECT_EQ(Session.Program().Wait(10000), 0) << Session.ProgramErrors();
+}
+
+TEST(WaylandAccessibility, TheRoadByAccessibleActionsAloneOnMutter)
+{
+    if (!OnPath("mutter") || !OnPath("pipewire")) GTEST_SKIP() << "needs mutter and pipewire";
+    e2e::MutterDriver Driver("MutterAccessibility");
+    ASSERT_TRUE(Driver.Compositor().Started())
+        << "mutter or its remote desktop did not start, see " << Driver.Compositor().Directory();
+    GoTheRoad(Driver.Compositor());
+    Driver.Close("MainForm");
+    EXPECT_EQ(Driver.Compositor().Program().Wait(10000), 0) << Driver.ProgramErrors();
 }
 
 } // namespace
