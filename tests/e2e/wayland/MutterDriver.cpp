@@ -2,6 +2,7 @@
 
 #include "ExpectedBox.h"
 #include "SwayDriver.h"
+#include "WaylandClipboard.h"
 #include "forms/WindowFrame.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +28,10 @@ std::uint32_t KeysymOf(std::string Name)
 
 std::map<scenario::Ability, std::string> MutterDriver::Cannot() const
 {
-    const std::string NoDataControl =
-        "mutter 43 offers no data-control protocol: wl-copy and wl-paste would reach the clipboard only with "
-        "a window of their own that takes the keyboard focus";
     return {
         {scenario::Ability::ReadEnabled,
          "Wayland tells no client whether another client's window takes input; the sway suite checks that "
-         "the main window refuses it"},
-        {scenario::Ability::OfferClipboard, NoDataControl},
-        {scenario::Ability::OfferPrimary, NoDataControl},
-        {scenario::Ability::ReadClipboard, NoDataControl}};
+         "the main window refuses it"}};
 }
 
 void MutterDriver::Key(std::uint32_t Keysym, bool Pressed)
@@ -153,6 +148,16 @@ bool MutterDriver::ShowsMessage(const std::string& Caption, const std::string& T
         }
     }
     return false;
+}
+
+bool MutterDriver::Offer(const std::string& Text, bool Primary)
+{
+    return OfferText(FCompositor.Environment(), FCompositor.Directory(), Text, Primary);
+}
+
+std::optional<std::string> MutterDriver::Clipboard()
+{
+    return PasteText(FCompositor.Environment(), FCompositor.Directory(), false);
 }
 
 } // namespace e2e

@@ -24,11 +24,11 @@ public:
     void Type(const std::string& Text) override;
     void Click(const std::string& Caption, TPoint At, int Button) override;
     void Close(const std::string& Caption) override;
-    bool Offer(const std::string&, bool) override { return false; }
+    bool Offer(const std::string& Text, bool Primary) override;
     std::vector<scenario::TopLevel> Windows() override;
     std::string Focused() override;
     bool ShowsMessage(const std::string& Caption, const std::string& Text, vcl::MessageKind Kind) override;
-    std::optional<std::string> Clipboard() override { return std::nullopt; }
+    std::optional<std::string> Clipboard() override;
     int WaitForExit(int Milliseconds) override { return FCompositor.Program().Wait(Milliseconds); }
     std::string ProgramErrors() override { return FCompositor.ProgramErrors(); }
 

@@ -1,6 +1,7 @@
 #include "SwayDriver.h"
 
 #include "ExpectedBox.h"
+#include "WaylandClipboard.h"
 #include "forms/WindowFrame.h"
 
 #include <gtest/gtest.h>
@@ -51,31 +52,14 @@ void SwayDriver::Close(const std::string& Caption)
     EXPECT_EQ(FCompositor.Run({"swaymsg", "[title=\"" + Caption + "\"] kill"}), 0);
 }
 
-std::optional<std::string> SwayDriver::Paste(bool Primary)
-{
-    const std::string Command = std::string("wl-paste -n") + (Primary ? " --primary" : "") + " > '" +
-                                FCompositor.Directory() + "/pasted'";
-    if (FCompositor.Run({"sh", "-c", Command}) != 0) return std::nullopt;
-    return FCompositor.ReadFile("pasted");
-}
-
 bool SwayDriver::Offer(const std::string& Text, bool Primary)
 {
-    std::vector<std::string> Copy = {"wl-copy"};
-    if (Primary) Copy.push_back("--primary");
-    Copy.insert(Copy.end(), {"--", Text});
-    if (FCompositor.Run(Copy) != 0) return false;
-    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < GiveUpAt) {
-        if (Paste(Primary) == Text) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return OfferText(FCompositor.Environment(), FCompositor.Directory(), Text, Primary);
 }
 
 std::optional<std::string> SwayDriver::Clipboard()
 {
-    return Paste(false);
+    return PasteText(FCompositor.Environment(), FCompositor.Directory(), false);
 }
 
 // Shown once the program frames it itself: sway frames a window until it floats.

@@ -38,8 +38,6 @@ public:
 private:
     // A line for the virtual input; a failure when the compositor did not take it.
     void Do(const std::string& Command);
-    // What the program reads with wl-paste (from the primary selection when asked).
-    std::optional<std::string> Paste(bool Primary);
 
     SwaySession FCompositor;
 };
