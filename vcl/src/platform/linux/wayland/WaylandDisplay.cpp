@@ -582,7 +582,8 @@ void WaylandDisplay::AwaitFirstFrame(Surface& S)
         wl_callback_destroy(Callback);
         Self->FirstFrame = nullptr;
         Self->Drawn = true;
-        if (Self->ActivateWhenDrawn) Self->Owner->RequestActivation(*Self);
+        if (Self->ActivateWhenDrawn && Self->Owner->FKeyboardFocus != Self->Handle)
+            Self->Owner->RequestActivation(*Self);
     }};
     S.FirstFrame = wl_surface_frame(S.Handle);
     wl_callback_add_listener(S.FirstFrame, &Listener, &S);
