@@ -6,16 +6,8 @@
 
 namespace {
 
-bool CanRunMutter()
-{
-    for (const char* Tool : {"mutter", "dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0"})
-        if (!e2e::OnPath(Tool)) return false;
-    return true;
-}
-
 #define REQUIRE_MUTTER(Driver)                                                                               \
-    if (!CanRunMutter())                                                                                     \
-        GTEST_SKIP() << "needs mutter, dbus-daemon, pipewire, wireplumber and gst-launch-1.0";               \
+    if (!e2e::CanRunMutter()) GTEST_SKIP() << e2e::MutterNeeds;                                              \
     ASSERT_TRUE((Driver).Compositor().Started())                                                             \
         << "mutter or its remote desktop did not start, see " << (Driver).Compositor().Directory()
 

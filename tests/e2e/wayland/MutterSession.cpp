@@ -25,8 +25,17 @@ constexpr const char* Monitor = "Meta-0";
 
 } // namespace
 
+bool CanRunMutter()
+{
+    for (const char* Tool : {"mutter", "dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0"})
+        if (!OnPath(Tool)) return false;
+    return true;
+}
+
+// Without the programs nothing is started: the tests skip at once.
 MutterSession::MutterSession(const std::string& Name)
 {
+    if (!CanRunMutter()) return;
     FDirectory = std::string(WAYLAND_E2E_DIR) + "/" + Name;
     std::filesystem::remove_all(FDirectory);
     std::filesystem::create_directories(FDirectory + "/home");

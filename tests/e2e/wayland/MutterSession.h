@@ -14,6 +14,11 @@
 
 namespace e2e {
 
+// The programs a session needs, all on the PATH; the tests skip without them.
+bool CanRunMutter();
+// Why a test is skipped without them.
+constexpr const char* MutterNeeds = "needs mutter, dbus-daemon, pipewire, wireplumber and gst-launch-1.0";
+
 class MutterSession
 {
 public:

@@ -83,7 +83,7 @@ TEST(WaylandAccessibility, TheRoadByAccessibleActionsAlone)
 
 TEST(WaylandAccessibility, TheRoadByAccessibleActionsAloneOnMutter)
 {
-    if (!OnPath("mutter") || !OnPath("pipewire")) GTEST_SKIP() << "needs mutter and pipewire";
+    if (!e2e::CanRunMutter()) GTEST_SKIP() << e2e::MutterNeeds;
     e2e::MutterDriver Driver("MutterAccessibility");
     ASSERT_TRUE(Driver.Compositor().Started())
         << "mutter or its remote desktop did not start, see " << Driver.Compositor().Directory();

@@ -24,18 +24,23 @@ std::optional<std::string> PasteText(const std::vector<std::string>& Environment
     return Slurp(Pasted);
 }
 
+// Without a data-control protocol (mutter) wl-copy takes the focus with a surface of its own to
+// set the selection, which the compositor may refuse: the offer is made again until it holds.
 bool OfferText(const std::vector<std::string>& Environment, const std::string& Directory,
                const std::string& Text, bool Primary)
 {
     std::vector<std::string> Command = {"wl-copy"};
     if (Primary) Command.push_back("--primary");
     Command.insert(Command.end(), {"--", Text});
-    Child Copy(Command, Environment, Directory + "/copy.log");
-    if (Copy.Wait(ToolMilliseconds) != 0) return false;
     const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(ToolMilliseconds);
     while (std::chrono::steady_clock::now() < GiveUpAt) {
-        if (PasteText(Environment, Directory, Primary) == Text) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Child Copy(Command, Environment, Directory + "/copy.log");
+        if (Copy.Wait(ToolMilliseconds) != 0) return false;
+        const auto RetryAt = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < RetryAt) {
+            if (PasteText(Environment, Directory, Primary) == Text) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
     return false;
 }
