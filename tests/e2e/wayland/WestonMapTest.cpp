@@ -1,6 +1,7 @@
 // Weston's headless backend has no seat: there the program is only seen to map its window and
 // draw it, in its own frame, through weston's screenshooter.
 #include "SwaySession.h"
+#include "WestonSession.h"
 #include "platform/linux/Png.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -38,23 +38,13 @@ int RowsWithRun(const vcl::PixelBuffer& Shot, std::uint32_t Colour, int Length)
 TEST(WestonHeadless, TheMainWindowMapsAndDrawsInItsFrame)
 {
     if (!OnPath("weston") || !OnPath("weston-screenshooter")) GTEST_SKIP() << "needs weston";
-    const std::string Directory = std::string(WAYLAND_E2E_DIR) + "/weston";
-    std::filesystem::remove_all(Directory);
-    std::filesystem::create_directories(Directory);
-    char Runtime[] = "/tmp/vcl-weston-XXXXXX";
-    ASSERT_TRUE(mkdtemp(Runtime));
-    const std::vector<std::string> Environment = {
-        "HOME=" + Directory, "XDG_RUNTIME_DIR=" + std::string(Runtime), "WAYLAND_DISPLAY=wayland-test",
-        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
+    // --debug offers the screenshooter to every client.
+    e2e::WestonSession Weston("weston", {"--debug"});
+    ASSERT_TRUE(Weston.Started()) << "weston did not start, see " << Weston.Directory();
+    const std::string& Directory = Weston.Directory();
+    const std::vector<std::string>& Environment = Weston.Environment();
+    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     {
-        // --debug offers the screenshooter to every client.
-        e2e::Child Weston({"weston", "--backend=headless-backend.so", "--use-pixman", "--socket=wayland-test",
-                           "--width=1024", "--height=768", "--idle-time=0", "--debug"},
-                          Environment, Directory + "/weston.log");
-        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!std::filesystem::exists(std::string(Runtime) + "/wayland-test") &&
-               std::chrono::steady_clock::now() < GiveUpAt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         e2e::Child Program({OPTIONAPP_PATH}, Environment, Directory + "/program.log");
         // The main window's face fills most of its 537 x 315 client area, under a caption bar
         // in the inactive colour (no seat: nothing ever has the focus).
@@ -74,7 +64,6 @@ TEST(WestonHeadless, TheMainWindowMapsAndDrawsInItsFrame)
         }
         EXPECT_TRUE(Drawn) << "no framed main window seen on weston, see " << Directory;
     }
-    std::filesystem::remove_all(Runtime);
 }
 
 } // namespace

@@ -330,10 +330,27 @@ void WaylandDisplay::CreateRole(Surface& S)
     if (FDecorations) {
         S.Decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(FDecorations, S.Toplevel);
         zxdg_toplevel_decoration_v1_add_listener(S.Decoration, &DecorationListener, &S);
-        zxdg_toplevel_decoration_v1_set_mode(S.Decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
     }
     SizeLimits(S);
     wl_surface_commit(S.Handle);
+    if (S.Decoration) AskForOwnFrame(S);
+}
+
+// sway 1.7 leaves a frame to the window before it maps only when it looks like a dialog: a
+// parent, or fixed in size. A resizable window would be told to leave its frame to the server,
+// and then, once it floats, to draw it: a picture without its frame first. So it is announced
+// at its size, in a second commit without a buffer (the first commit's sizes count only from
+// the next), before it asks for its own frame; the first configure then tells it to draw it,
+// and its real limits go with its first picture.
+void WaylandDisplay::AskForOwnFrame(Surface& S)
+{
+    if (S.Look.Sizeable) {
+        const int Width = S.Scale.ToLogical(S.Picture.Width), Height = S.Scale.ToLogical(S.Picture.Height);
+        xdg_toplevel_set_min_size(S.Toplevel, Width, Height);
+        xdg_toplevel_set_max_size(S.Toplevel, Width, Height);
+        wl_surface_commit(S.Handle);
+    }
+    zxdg_toplevel_decoration_v1_set_mode(S.Decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
 }
 
 // mutter places a modal dialog over its parent, as it places GTK's; without the mark it
@@ -371,6 +388,7 @@ void WaylandDisplay::DestroyRole(Surface& S)
     S.FirstFrame = nullptr;
     S.Drawn = false;
     S.ActivateWhenDrawn = false;
+    S.Mapped = false;
     S.Activated = false;
     S.AskedSize = {};
     wl_surface_attach(S.Handle, nullptr, 0, 0);
@@ -566,6 +584,8 @@ void WaylandDisplay::Commit(Surface& S, const TRect& Damage)
         wp_viewport_set_destination(S.Viewport, Width, Height);
     else
         wl_surface_set_buffer_scale(S.Handle, S.Scale.Integer());
+    if (!S.Mapped) SizeLimits(S);
+    S.Mapped = true;
     wl_surface_attach(S.Handle, Buffer, 0, 0);
     wl_surface_damage_buffer(S.Handle, Damage.Left, Damage.Top, Damage.Width(), Damage.Height());
     xdg_surface_set_window_geometry(S.Shell, 0, 0, Width, Height);

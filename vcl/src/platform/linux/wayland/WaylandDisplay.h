@@ -103,6 +103,7 @@ private:
         bool Drawn = false;
         wl_callback* FirstFrame = nullptr;
         bool ActivateWhenDrawn = false;
+        bool Mapped = false; // a buffer committed since the role was made
         bool Activated = false;
         bool Maximized = false;
         // From the toplevel's and the decoration's configure, applied with the surface's.
@@ -141,6 +142,7 @@ private:
     void ApplyConfigure(Surface& S, std::uint32_t Serial);
     std::optional<TSize> ConfiguredClientSize(const Surface& S, bool FrameChanged) const;
     void SizeLimits(Surface& S);
+    void AskForOwnFrame(Surface& S);
     void Compose(Surface& S);
     void Commit(Surface& S, const TRect& Damage);
     TPoint FrameOffset(const Surface& S) const;

@@ -1,0 +1,159 @@
+// The first picture each window shows is its finished one: the program's requests, as
+// libwayland traces them (WAYLAND_DEBUG), attach to every toplevel a first buffer of the size
+// of the in-memory rendering in its frame, after the one configure that decided the frame.
+#include "SwaySession.h"
+#include "UserSession.h"
+#include "WestonSession.h"
+#include "forms/FormWindow.h"
+#include "forms/WindowFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// What one toplevel's surface did before its first buffer.
+struct FirstAttach
+{
+    std::string Title;
+    TSize Buffer;
+    int Acknowledged = 0; // configures acknowledged before it
+};
+
+// The program's requests in a WAYLAND_DEBUG trace: each toplevel's first attached buffer.
+std::vector<FirstAttach> FirstAttaches(const std::string& Trace)
+{
+    static const std::regex Request(R"(-> (\w+)@(\d+)\.(\w+)\((.*)\)$)");
+    static const std::regex NewId(R"(new id \w+@(\d+))");
+    static const std::regex Numbers(R"(new id wl_buffer@(\d+), -?\d+, (\d+), (\d+))");
+    static const std::regex Title(R"(^\"(.*)\"$)");
+    std::map<std::string, TSize> Buffers;              // wl_buffer id: its size
+    std::map<std::string, std::string> SurfaceOfShell; // xdg_surface id: its wl_surface
+    std::map<std::string, std::string> ShellOfToplevel;
+    std::map<std::string, std::size_t> Pending; // wl_surface id: its entry, before the first attach
+    std::map<std::string, bool> Attached;
+    std::vector<FirstAttach> Seen;
+    std::istringstream Lines(Trace);
+    for (std::string Line; std::getline(Lines, Line);) {
+        std::smatch M;
+        if (!std::regex_search(Line, M, Request)) continue;
+        const std::string Interface = M[1], Id = M[2], Name = M[3], Arguments = M[4];
+        std::smatch A;
+        if (Interface == "wl_shm_pool" && Name == "create_buffer" &&
+            std::regex_search(Arguments, A, Numbers)) {
+            Buffers[A[1]] = {std::stoi(A[2]), std::stoi(A[3])};
+        } else if (Interface == "xdg_wm_base" && Name == "get_xdg_surface" &&
+                   std::regex_search(Arguments, A, NewId)) {
+            SurfaceOfShell[A[1]] = Arguments.substr(Arguments.rfind('@') + 1);
+        } else if (Interface == "xdg_surface" && Name == "get_toplevel" &&
+                   std::regex_search(Arguments, A, NewId)) {
+            const std::string Surface = SurfaceOfShell[Id];
+            ShellOfToplevel[A[1]] = Id;
+            Pending[Surface] = Seen.size();
+            Attached[Surface] = false;
+            Seen.push_back({});
+        } else if (Interface == "xdg_toplevel" && Name == "set_title" &&
+                   std::regex_match(Arguments, A, Title)) {
+            const std::string Surface = SurfaceOfShell[ShellOfToplevel[Id]];
+            if (Pending.contains(Surface)) Seen[Pending[Surface]].Title = A[1];
+        } else if (Interface == "xdg_surface" && Name == "ack_configure") {
+            const std::string Surface = SurfaceOfShell[Id];
+            if (Pending.contains(Surface) && !Attached[Surface]) ++Seen[Pending[Surface]].Acknowledged;
+        } else if (Interface == "wl_surface" && Name == "attach" && Arguments.starts_with("wl_buffer@")) {
+            const std::string Buffer = Arguments.substr(10, Arguments.find(',') - 10);
+            if (Pending.contains(Id) && !Attached[Id]) {
+                Seen[Pending[Id]].Buffer = Buffers[Buffer];
+                Attached[Id] = true;
+            }
+        }
+    }
+    return Seen;
+}
+
+std::string WholeFile(const std::string& Path)
+{
+    std::ifstream In(Path, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+bool AnyAttached(const std::string& Trace)
+{
+    const std::vector<FirstAttach> Seen = FirstAttaches(Trace);
+    return std::any_of(Seen.begin(), Seen.end(), [](const FirstAttach& A) { return A.Buffer.cx > 0; });
+}
+
+// The framed sizes of the main window and the dialog, as the in-memory display renders them.
+std::map<std::string, TSize> FramedSizes()
+{
+    std::map<std::string, TSize> Sizes;
+    test::UserSession Session;
+    const auto Keep = [&] {
+        TForm* Form = test::UserSession::ActiveForm();
+        const vcl::SurfaceSpec& Look = Session.Display().Find(Form->Window()->Surface)->Look;
+        const vcl::PixelBuffer& Client = Session.Display().Find(Form->Window()->Surface)->Pixels;
+        const vcl::PixelBuffer Framed = vcl::FramedPicture(Look, Client, 96, true);
+        Sizes[Look.Caption] = {Framed.Width, Framed.Height};
+    };
+    Session.Then(Keep).Do({"Alt+R"}).Then(Keep).Do({"Esc", "Enter", "close main"});
+    Session.Run();
+    return Sizes;
+}
+
+void ExpectFramedFirstAttaches(const std::string& Trace, const std::vector<std::string>& Titles)
+{
+    const std::map<std::string, TSize> Expected = FramedSizes();
+    const std::vector<FirstAttach> Seen = FirstAttaches(Trace);
+    for (const std::string& Title : Titles) {
+        SCOPED_TRACE(Title);
+        const auto It =
+            std::find_if(Seen.begin(), Seen.end(), [&](const FirstAttach& A) { return A.Title == Title; });
+        ASSERT_NE(It, Seen.end()) << "no toplevel of that title in the trace";
+        ASSERT_TRUE(Expected.contains(Title));
+        EXPECT_EQ(It->Buffer.cx, Expected.at(Title).cx);
+        EXPECT_EQ(It->Buffer.cy, Expected.at(Title).cy);
+        EXPECT_EQ(It->Acknowledged, 1) << "configures before the first picture";
+    }
+}
+
+TEST(WaylandFirstFrame, OnSwayEachWindowsFirstBufferIsFramed)
+{
+    if (!e2e::OnPath("sway") || !e2e::OnPath("grim") || !e2e::OnPath("swaymsg"))
+        GTEST_SKIP() << "needs sway and grim";
+    e2e::SwaySession Session("FirstFrame");
+    ASSERT_TRUE(Session.Started()) << "sway or its virtual input did not start, see " << Session.Directory();
+    Session.StartProgram({"WAYLAND_DEBUG=1"});
+    ASSERT_TRUE(Session.WaitForWindow("MainForm"));
+    ASSERT_TRUE(Session.Do("key alt+r"));
+    ASSERT_TRUE(Session.WaitForWindow("Option"));
+    ExpectFramedFirstAttaches(Session.ProgramErrors(), {"MainForm", "Option"});
+}
+
+TEST(WaylandFirstFrame, OnWestonTheMainWindowsFirstBufferIsFramed)
+{
+    if (!e2e::OnPath("weston")) GTEST_SKIP() << "needs weston";
+    const std::string Log = [] {
+        e2e::WestonSession Weston("weston-first-frame");
+        std::vector<std::string> Variables = Weston.Environment();
+        Variables.push_back("WAYLAND_DEBUG=1");
+        const std::string File = Weston.Directory() + "/program.log";
+        if (!Weston.Started()) return File;
+        e2e::Child Program({OPTIONAPP_PATH}, Variables, File);
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!AnyAttached(WholeFile(File)) && std::chrono::steady_clock::now() < GiveUpAt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return File;
+    }();
+    ExpectFramedFirstAttaches(WholeFile(Log), {"MainForm"});
+}
+
+} // namespace
