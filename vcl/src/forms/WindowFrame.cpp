@@ -193,17 +193,17 @@ FramePart HitFrame(const SurfaceSpec& Look, int PixelsPerInch, TSize Window, TPo
     return Look.Sizeable ? EdgeAt(G, Window, At, PixelsPerInch) : FramePart::Border;
 }
 
-void PaintFrame(PixelBuffer& Window, const SurfaceSpec& Look, int PixelsPerInch, bool Active)
+void PaintFrame(PixelBuffer& Picture, TSize Window, const SurfaceSpec& Look, int PixelsPerInch, bool Active)
 {
-    const FrameGeometry G = GeometryOf(Look, PixelsPerInch, {Window.Width, Window.Height});
-    TCanvas Canvas(Window);
-    const TRect Whole{0, 0, Window.Width, Window.Height};
-    const TRect Client{G.Metrics.Left, G.Metrics.Top, Window.Width - G.Metrics.Right,
-                       Window.Height - G.Metrics.Bottom};
-    Canvas.FillRect({0, 0, Window.Width, Client.Top}, clBtnFace);
+    const FrameGeometry G = GeometryOf(Look, PixelsPerInch, Window);
+    TCanvas Canvas(Picture);
+    const TRect Whole{0, 0, Window.cx, Window.cy};
+    const TRect Client{G.Metrics.Left, G.Metrics.Top, Window.cx - G.Metrics.Right,
+                       Window.cy - G.Metrics.Bottom};
+    Canvas.FillRect({0, 0, Window.cx, Client.Top}, clBtnFace);
     Canvas.FillRect({0, Client.Top, Client.Left, Client.Bottom}, clBtnFace);
-    Canvas.FillRect({Client.Right, Client.Top, Window.Width, Client.Bottom}, clBtnFace);
-    Canvas.FillRect({0, Client.Bottom, Window.Width, Window.Height}, clBtnFace);
+    Canvas.FillRect({Client.Right, Client.Top, Window.cx, Client.Bottom}, clBtnFace);
+    Canvas.FillRect({0, Client.Bottom, Window.cx, Window.cy}, clBtnFace);
     RaisedEdge(Canvas, Whole, PixelsPerInch);
     PaintCaptionBar(Canvas, Look, G, PixelsPerInch, Active);
 }
@@ -213,7 +213,7 @@ PixelBuffer FramedPicture(const SurfaceSpec& Look, const PixelBuffer& Client, in
     const FrameMetrics M = FrameOfSurface(Look, PixelsPerInch);
     PixelBuffer Window;
     Window.Resize(Client.Width + M.Horizontal(), Client.Height + M.Vertical());
-    PaintFrame(Window, Look, PixelsPerInch, Active);
+    PaintFrame(Window, {Window.Width, Window.Height}, Look, PixelsPerInch, Active);
     for (int Y = 0; Y < Client.Height; ++Y)
         std::memcpy(Window.Row(Y + M.Top) + M.Left, Client.Row(Y),
                     static_cast<std::size_t>(Client.Width) * sizeof(std::uint32_t));
@@ -233,10 +233,10 @@ public:
     {
         return HitFrame(Look, PixelsPerInch, Window, At);
     }
-    PixelBuffer Framed(const SurfaceSpec& Look, const PixelBuffer& Client, int PixelsPerInch,
-                       bool Active) const override
+    void Paint(const SurfaceSpec& Look, PixelBuffer& Picture, TSize Window, int PixelsPerInch,
+               bool Active) const override
     {
-        return FramedPicture(Look, Client, PixelsPerInch, Active);
+        PaintFrame(Picture, Window, Look, PixelsPerInch, Active);
     }
 };
 

@@ -14,8 +14,9 @@ namespace vcl {
 FrameMetrics FrameOfSurface(const SurfaceSpec& Look, int PixelsPerInch);
 // The part of a Window-sized framed window at At, in window pixels.
 FramePart HitFrame(const SurfaceSpec& Look, int PixelsPerInch, TSize Window, TPoint At);
-// Paints the frame into Window, the whole framed window; its client area is left as it is.
-void PaintFrame(PixelBuffer& Window, const SurfaceSpec& Look, int PixelsPerInch, bool Active);
+// Paints the frame of a Window-sized window into Picture from its top left corner (Picture may
+// be larger); its client area is left as it is.
+void PaintFrame(PixelBuffer& Picture, TSize Window, const SurfaceSpec& Look, int PixelsPerInch, bool Active);
 // Client inside its frame: the whole window as it appears on the screen.
 PixelBuffer FramedPicture(const SurfaceSpec& Look, const PixelBuffer& Client, int PixelsPerInch, bool Active);
 

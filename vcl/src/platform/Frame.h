@@ -49,9 +49,10 @@ public:
     virtual FrameMetrics Metrics(const SurfaceSpec& Look, int PixelsPerInch) const = 0;
     // The part of a Window-sized framed window at At, in window pixels.
     virtual FramePart Hit(const SurfaceSpec& Look, int PixelsPerInch, TSize Window, TPoint At) const = 0;
-    // Client inside its frame: the whole window as it appears on the screen.
-    virtual PixelBuffer Framed(const SurfaceSpec& Look, const PixelBuffer& Client, int PixelsPerInch,
-                               bool Active) const = 0;
+    // Paints the frame of a Window-sized window into Picture from its top left corner (Picture
+    // may be larger); the client area inside the frame stays as it is.
+    virtual void Paint(const SurfaceSpec& Look, PixelBuffer& Picture, TSize Window, int PixelsPerInch,
+                       bool Active) const = 0;
 };
 
 } // namespace vcl

@@ -8,8 +8,6 @@
 namespace vcl {
 namespace {
 
-// More buffers than a window ever holds at once: two per window shown, one being drawn.
-constexpr std::size_t MaxBuffers = 8;
 constexpr std::uint32_t OpaqueByte = 0xFF000000;
 
 const wl_buffer_listener* ReleaseListener()
@@ -23,9 +21,10 @@ const wl_buffer_listener* ReleaseListener()
 
 } // namespace
 
-WaylandBuffers::~WaylandBuffers()
+void WaylandBuffers::Clear()
 {
     for (auto& B : FBuffers) Destroy(*B);
+    FBuffers.clear();
 }
 
 void WaylandBuffers::Destroy(Buffer& B)
@@ -59,21 +58,23 @@ WaylandBuffers::Buffer* WaylandBuffers::Create(int Width, int Height)
     B->Bytes = Bytes;
     B->Width = Width;
     B->Height = Height;
+    B->Stale = {0, 0, Width, Height};
     wl_buffer_add_listener(B->Handle, ReleaseListener(), &B->Busy);
     FBuffers.push_back(std::move(B));
     return FBuffers.back().get();
 }
 
-wl_buffer* WaylandBuffers::Fill(const PixelBuffer& Picture)
+wl_buffer* WaylandBuffers::Fill(const PixelBuffer& Picture, const TRect& Damage)
 {
+    for (auto& B : FBuffers) B->Stale = B->Stale.Union(Damage);
     auto Free = std::find_if(FBuffers.begin(), FBuffers.end(), [&](const auto& B) {
         return !B->Busy && B->Width == Picture.Width && B->Height == Picture.Height;
     });
     Buffer* Target = Free != FBuffers.end() ? Free->get() : nullptr;
     if (!Target) {
-        // Free buffers of other sizes make room first.
+        // Free buffers of another size are of no more use.
         std::erase_if(FBuffers, [&](auto& B) {
-            if (B->Busy || FBuffers.size() < MaxBuffers) return false;
+            if (B->Busy) return false;
             Destroy(*B);
             return true;
         });
@@ -81,8 +82,14 @@ wl_buffer* WaylandBuffers::Fill(const PixelBuffer& Picture)
         if (!Target) return nullptr;
     }
     // The unused byte of XRGB pixels is set: weston 10 reads it as alpha where it copies them.
-    std::transform(Picture.Pixels.begin(), Picture.Pixels.end(), Target->Pixels,
-                   [](std::uint32_t Pixel) { return Pixel | OpaqueByte; });
+    const TRect Area = Target->Stale.Intersect({0, 0, Picture.Width, Picture.Height});
+    for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
+        const std::uint32_t* From = Picture.Row(Y) + Area.Left;
+        std::transform(From, From + Area.Width(),
+                       Target->Pixels + static_cast<std::size_t>(Y) * Target->Width + Area.Left,
+                       [](std::uint32_t Pixel) { return Pixel | OpaqueByte; });
+    }
+    Target->Stale = {};
     Target->Busy = true;
     return Target->Handle;
 }

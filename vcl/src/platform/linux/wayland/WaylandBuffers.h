@@ -1,8 +1,10 @@
-// Pixels shared with the compositor: wl_shm buffers in memory files, each reused once the
-// compositor has released it.
+// A window's pixels shared with the compositor: wl_shm buffers in memory files. One while the
+// compositor releases each before the next picture, a second only while it holds the first;
+// each is brought up to date with what changed since it was filled last.
 #pragma once
 
 #include "graphics/PixelBuffer.h"
+#include "vcl/Types.h"
 
 #include <memory>
 #include <vector>
@@ -14,13 +16,16 @@ class WaylandBuffers
 {
 public:
     explicit WaylandBuffers(wl_shm* Shm) : FShm(Shm) {}
-    ~WaylandBuffers();
+    ~WaylandBuffers() { Clear(); }
     WaylandBuffers(const WaylandBuffers&) = delete;
     WaylandBuffers& operator=(const WaylandBuffers&) = delete;
 
-    // A buffer the compositor does not hold, filled with Picture; null when no memory could
-    // be had for it. It stays ours until the compositor releases it.
-    wl_buffer* Fill(const PixelBuffer& Picture);
+    // A buffer the compositor does not hold, showing Picture, of which Damage is what changed
+    // since the last call; null when no memory could be had for it. It stays the compositor's
+    // until it releases it.
+    wl_buffer* Fill(const PixelBuffer& Picture, const TRect& Damage);
+    // Frees every buffer: the window shows none of them any more.
+    void Clear();
 
 private:
     struct Buffer
@@ -31,6 +36,7 @@ private:
         int Width = 0;
         int Height = 0;
         bool Busy = false;
+        TRect Stale; // what it does not show yet
     };
     Buffer* Create(int Width, int Height);
     static void Destroy(Buffer& B);

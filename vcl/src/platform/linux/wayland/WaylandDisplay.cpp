@@ -63,7 +63,6 @@ WaylandDisplay::WaylandDisplay(const FramePainter& Frames)
     Roundtrip();
     if (!FCompositor || !FShm || !FShell)
         throw Exception("the Wayland compositor offers no xdg-shell windows with shared-memory pixels");
-    FBuffers = std::make_unique<WaylandBuffers>(FShm);
     // The outputs' scales and the seat's devices come with the second round.
     Roundtrip();
     for (const auto& [Output, Scale] : FOutputScales)
@@ -76,9 +75,9 @@ WaylandDisplay::~WaylandDisplay()
 {
     for (auto& [Id, S] : FSurfaces) {
         DestroyRole(S);
+        S.Buffers.reset();
         wl_surface_destroy(S.Handle);
     }
-    FBuffers.reset();
     if (FKeymapFd >= 0) close(FKeymapFd);
     if (FCursorSurface) wl_surface_destroy(FCursorSurface);
     if (FCursorTheme) wl_cursor_theme_destroy(FCursorTheme);
@@ -262,9 +261,8 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceSpec& Look)
     S.Handle = wl_compositor_create_surface(FCompositor);
     S.Scale = FNewScale;
     FollowScales(S);
-    S.Client.Resize(std::clamp(Look.Bounds.Width(), 1, MaxSide),
-                    std::clamp(Look.Bounds.Height(), 1, MaxSide));
-    Compose(S);
+    S.Buffers = std::make_unique<WaylandBuffers>(FShm);
+    Layout(S, {std::clamp(Look.Bounds.Width(), 1, MaxSide), std::clamp(Look.Bounds.Height(), 1, MaxSide)});
     return Id;
 }
 
@@ -393,6 +391,7 @@ void WaylandDisplay::DestroyRole(Surface& S)
     S.AskedSize = {};
     wl_surface_attach(S.Handle, nullptr, 0, 0);
     wl_surface_commit(S.Handle);
+    S.Buffers->Clear();
 }
 
 void WaylandDisplay::ShowSurface(SurfaceId Id)
@@ -416,8 +415,8 @@ void WaylandDisplay::SetCaption(SurfaceId Id, const std::string& Caption)
     S->Look.Caption = Caption;
     if (S->Toplevel) xdg_toplevel_set_title(S->Toplevel, Caption.c_str());
     if (!S->OwnFrame) return;
-    Compose(*S);
-    Commit(*S, {0, 0, S->Picture.Width, S->Picture.Height});
+    PaintOwnFrame(*S);
+    Commit(*S, {0, 0, S->Window.cx, S->Window.cy});
 }
 
 // The compositor gives the focus to the window the user acts on; another window may ask for
@@ -483,28 +482,35 @@ void WaylandDisplay::EndTextInput(SurfaceId Id)
 
 TPoint WaylandDisplay::FrameOffset(const Surface& S) const
 {
-    if (!S.OwnFrame) return {};
-    const FrameMetrics M = FFrames.Metrics(S.Look, S.Scale.PixelsPerInch());
-    return {M.Left, M.Top};
+    return S.ClientAt;
 }
 
-// The whole window from the client's pixels: in the frame when it is ours, widened to whole
-// logical units with face-coloured pixels on the right and at the bottom.
-void WaylandDisplay::Compose(Surface& S)
+// The whole window laid out for a Client-sized client area at the surface's scale, in the frame
+// when it is ours, widened to whole logical units with face-coloured pixels on the right and at
+// the bottom. What the client area showed stays, as far as it reaches.
+void WaylandDisplay::Layout(Surface& S, TSize Client)
 {
-    PixelBuffer Framed =
-        S.OwnFrame ? FFrames.Framed(S.Look, S.Client, S.Scale.PixelsPerInch(), S.Activated) : S.Client;
-    const int Width = S.Scale.Padded(Framed.Width), Height = S.Scale.Padded(Framed.Height);
-    if (Width == Framed.Width && Height == Framed.Height) {
-        S.Picture = std::move(Framed);
-        SizeLimits(S);
-        return;
-    }
-    S.Picture.Resize(Width, Height);
-    TCanvas Canvas(S.Picture);
-    Canvas.FillRect({0, 0, Width, Height}, clBtnFace);
-    Copy(S.Picture, {}, Framed, {0, 0, Framed.Width, Framed.Height});
+    const int PixelsPerInch = S.Scale.PixelsPerInch();
+    const FrameMetrics M = S.OwnFrame ? FFrames.Metrics(S.Look, PixelsPerInch) : FrameMetrics{};
+    const TSize Window{Client.cx + M.Horizontal(), Client.cy + M.Vertical()};
+    PixelBuffer Before = std::move(S.Picture);
+    S.Picture.Resize(S.Scale.Padded(Window.cx), S.Scale.Padded(Window.cy));
+    TCanvas(S.Picture).FillRect({0, 0, S.Picture.Width, S.Picture.Height}, clBtnFace);
+    const TRect Kept{0, 0, std::min(Client.cx, S.Client.cx), std::min(Client.cy, S.Client.cy)};
+    for (int Y = Kept.Top; Y < Kept.Bottom; ++Y)
+        std::memcpy(S.Picture.Row(Y + M.Top) + M.Left, Before.Row(Y + S.ClientAt.Y) + S.ClientAt.X,
+                    static_cast<std::size_t>(Kept.Width()) * sizeof(std::uint32_t));
+    S.Client = Client;
+    S.Window = Window;
+    S.ClientAt = {M.Left, M.Top};
+    S.LaidOutAt = PixelsPerInch;
+    PaintOwnFrame(S);
     SizeLimits(S);
+}
+
+void WaylandDisplay::PaintOwnFrame(Surface& S)
+{
+    if (S.OwnFrame) FFrames.Paint(S.Look, S.Picture, S.Window, S.Scale.PixelsPerInch(), S.Activated);
 }
 
 void WaylandDisplay::SizeLimits(Surface& S)
@@ -548,36 +554,36 @@ void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
     S.Maximized = S.PendingMaximized;
     const std::optional<TSize> Client = ConfiguredClientSize(S, FrameChanged);
     S.AskedSize = S.PendingSize;
-    if (Client && (Client->cx != S.Client.Width || Client->cy != S.Client.Height))
+    if (Client && *Client != S.Client)
         Post({.Type = Event::Kind::Resize, .Surface = S.Id, .Width = Client->cx, .Height = Client->cy});
     S.OwnFrame = S.PendingOwnFrame;
-    const bool Redrawn = FrameChanged || (Refocused && S.OwnFrame);
-    if (Redrawn) Compose(S);
-    if (First || Redrawn) Commit(S, {0, 0, S.Picture.Width, S.Picture.Height});
+    if (FrameChanged)
+        Layout(S, S.Client);
+    else if (Refocused)
+        PaintOwnFrame(S);
+    if (First || FrameChanged || (Refocused && S.OwnFrame))
+        Commit(S, {0, 0, S.Picture.Width, S.Picture.Height});
 }
 
 void WaylandDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)
 {
     Surface* S = Find(Id);
     if (!S) return;
-    TRect Damage = Area.Intersect({0, 0, Pixels.Width, Pixels.Height});
-    if (Pixels.Width != S->Client.Width || Pixels.Height != S->Client.Height) {
-        S->Client = Pixels;
-        Compose(*S);
+    TRect Changed = Area.Intersect({0, 0, Pixels.Width, Pixels.Height});
+    TRect Damage = Changed.Offset(S->ClientAt.X, S->ClientAt.Y);
+    if (TSize{Pixels.Width, Pixels.Height} != S->Client || S->LaidOutAt != S->Scale.PixelsPerInch()) {
+        Layout(*S, {Pixels.Width, Pixels.Height});
+        Changed = {0, 0, Pixels.Width, Pixels.Height};
         Damage = {0, 0, S->Picture.Width, S->Picture.Height};
-    } else {
-        const TPoint At = FrameOffset(*S);
-        Copy(S->Client, {}, Pixels, Damage);
-        Copy(S->Picture, At, Pixels, Damage);
-        Damage = Damage.Offset(At.X, At.Y);
     }
+    Copy(S->Picture, S->ClientAt, Pixels, Changed);
     if (S->Configured) Commit(*S, Damage);
 }
 
 void WaylandDisplay::Commit(Surface& S, const TRect& Damage)
 {
     if (!S.Configured || Damage.IsEmpty()) return;
-    wl_buffer* Buffer = FBuffers->Fill(S.Picture);
+    wl_buffer* Buffer = S.Buffers->Fill(S.Picture, Damage);
     if (!Buffer) return;
     const int Width = S.Scale.ToLogical(S.Picture.Width), Height = S.Scale.ToLogical(S.Picture.Height);
     if (S.Viewport)

@@ -92,10 +92,15 @@ private:
         wp_fractional_scale_v1* Fractional = nullptr;
         wp_viewport* Viewport = nullptr;
         std::vector<wl_output*> Outputs;
-        // The client's pixels as presented, and the whole window: the frame (when ours)
-        // around them.
-        PixelBuffer Client;
+        // The whole window: the client's pixels as presented, at ClientAt inside the frame
+        // (when ours) of a Window-sized window, widened to whole logical units; laid out at
+        // LaidOutAt pixels per inch. The buffers show it to the compositor.
         PixelBuffer Picture;
+        TSize Client;
+        TSize Window;
+        TPoint ClientAt;
+        int LaidOutAt = 0;
+        std::unique_ptr<WaylandBuffers> Buffers;
         bool OwnFrame = true;
         bool Configured = false;
         // The compositor has drawn the window's first pixels (its frame callback came): only
@@ -143,7 +148,8 @@ private:
     std::optional<TSize> ConfiguredClientSize(const Surface& S, bool FrameChanged) const;
     void SizeLimits(Surface& S);
     void AskForOwnFrame(Surface& S);
-    void Compose(Surface& S);
+    void Layout(Surface& S, TSize Client);
+    void PaintOwnFrame(Surface& S);
     void Commit(Surface& S, const TRect& Damage);
     TPoint FrameOffset(const Surface& S) const;
 
@@ -204,7 +210,6 @@ private:
     wl_cursor_theme* FCursorTheme = nullptr;
     wl_surface* FCursorSurface = nullptr;
     const char* FCursorShown = nullptr;
-    std::unique_ptr<WaylandBuffers> FBuffers;
     WaylandKeyboard FKeyboard;
     // The compositor's keymap not compiled yet, and the modifiers it sent last.
     int FKeymapFd = -1;

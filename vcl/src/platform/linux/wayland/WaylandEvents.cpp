@@ -320,10 +320,10 @@ void WaylandDisplay::OnPointerMotion(wl_fixed_t X, wl_fixed_t Y)
     Surface* S = FindHandle(FCapture ? FCapture : FPointerSurface);
     if (!S) return;
     FPointerAt = {S->Scale.PixelAt(wl_fixed_to_double(X)), S->Scale.PixelAt(wl_fixed_to_double(Y))};
-    const FramePart Part =
-        FCapture || !S->OwnFrame
-            ? FramePart::Client
-            : FFrames.Hit(S->Look, S->Scale.PixelsPerInch(), {S->Picture.Width, S->Picture.Height}, FPointerAt);
+    const FramePart Part = FCapture || !S->OwnFrame
+                               ? FramePart::Client
+                               : FFrames.Hit(S->Look, S->Scale.PixelsPerInch(),
+                                             {S->Picture.Width, S->Picture.Height}, FPointerAt);
     ShowCursor(Part);
     if (Part != FramePart::Client) return;
     const TPoint At = FrameOffset(*S);
@@ -341,10 +341,10 @@ void WaylandDisplay::OnButton(std::uint32_t Serial, std::uint32_t Time, std::uin
     if (!S || Number == 0) return;
     if (Pressed) FLastSerial = Serial;
     const unsigned Bit = 1u << Number;
-    const FramePart Part =
-        FCapture || !S->OwnFrame
-            ? FramePart::Client
-            : FFrames.Hit(S->Look, S->Scale.PixelsPerInch(), {S->Picture.Width, S->Picture.Height}, FPointerAt);
+    const FramePart Part = FCapture || !S->OwnFrame
+                               ? FramePart::Client
+                               : FFrames.Hit(S->Look, S->Scale.PixelsPerInch(),
+                                             {S->Picture.Width, S->Picture.Height}, FPointerAt);
     if (Part != FramePart::Client) {
         if (Number == 1 && Pressed) OnFramePress(*S, Part, Serial);
         if (Number == 1 && !Pressed) OnFrameRelease(*S, Part);
