@@ -1,6 +1,7 @@
-// The first picture each window shows is its finished one: the program's requests, as
-// libwayland traces them (WAYLAND_DEBUG), attach to every toplevel a first buffer of the size
-// of the in-memory rendering in its frame, after the one configure that decided the frame.
+// What the program asks of the compositor, read from its requests as libwayland traces them
+// (WAYLAND_DEBUG): the first picture each window shows is its finished one (a first buffer of
+// the size of the in-memory rendering in its frame, after the one configure that decided the
+// frame), and no window holds more than two buffers at once.
 #include "SwaySession.h"
 #include "UserSession.h"
 #include "WestonSession.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -28,10 +30,34 @@ struct FirstAttach
     int Acknowledged = 0; // configures acknowledged before it
 };
 
-// The program's requests in a WAYLAND_DEBUG trace: each toplevel's first attached buffer.
+struct Request
+{
+    std::string Interface, Id, Name, Arguments;
+};
+
+// The program's requests in a WAYLAND_DEBUG trace, in order.
+std::vector<Request> RequestsOf(const std::string& Trace)
+{
+    static const std::regex Line(R"(-> (\w+)@(\d+)\.(\w+)\((.*)\)$)");
+    std::vector<Request> Requests;
+    std::istringstream Lines(Trace);
+    for (std::string Text; std::getline(Lines, Text);) {
+        std::smatch M;
+        if (std::regex_search(Text, M, Line)) Requests.push_back({M[1], M[2], M[3], M[4]});
+    }
+    return Requests;
+}
+
+// The buffer a wl_surface.attach names, or nothing for none.
+std::string AttachedBuffer(const Request& R)
+{
+    if (!R.Arguments.starts_with("wl_buffer@")) return {};
+    return R.Arguments.substr(10, R.Arguments.find(',') - 10);
+}
+
+// Each toplevel's first attached buffer.
 std::vector<FirstAttach> FirstAttaches(const std::string& Trace)
 {
-    static const std::regex Request(R"(-> (\w+)@(\d+)\.(\w+)\((.*)\)$)");
     static const std::regex NewId(R"(new id \w+@(\d+))");
     static const std::regex Numbers(R"(new id wl_buffer@(\d+), -?\d+, (\d+), (\d+))");
     static const std::regex Title(R"(^\"(.*)\"$)");
@@ -41,11 +67,8 @@ std::vector<FirstAttach> FirstAttaches(const std::string& Trace)
     std::map<std::string, std::size_t> Pending; // wl_surface id: its entry, before the first attach
     std::map<std::string, bool> Attached;
     std::vector<FirstAttach> Seen;
-    std::istringstream Lines(Trace);
-    for (std::string Line; std::getline(Lines, Line);) {
-        std::smatch M;
-        if (!std::regex_search(Line, M, Request)) continue;
-        const std::string Interface = M[1], Id = M[2], Name = M[3], Arguments = M[4];
+    for (const Request& R : RequestsOf(Trace)) {
+        const auto& [Interface, Id, Name, Arguments] = R;
         std::smatch A;
         if (Interface == "wl_shm_pool" && Name == "create_buffer" &&
             std::regex_search(Arguments, A, Numbers)) {
@@ -67,8 +90,8 @@ std::vector<FirstAttach> FirstAttaches(const std::string& Trace)
         } else if (Interface == "xdg_surface" && Name == "ack_configure") {
             const std::string Surface = SurfaceOfShell[Id];
             if (Pending.contains(Surface) && !Attached[Surface]) ++Seen[Pending[Surface]].Acknowledged;
-        } else if (Interface == "wl_surface" && Name == "attach" && Arguments.starts_with("wl_buffer@")) {
-            const std::string Buffer = Arguments.substr(10, Arguments.find(',') - 10);
+        } else if (Interface == "wl_surface" && Name == "attach" && !AttachedBuffer(R).empty()) {
+            const std::string Buffer = AttachedBuffer(R);
             if (Pending.contains(Id) && !Attached[Id]) {
                 Seen[Pending[Id]].Buffer = Buffers[Buffer];
                 Attached[Id] = true;
@@ -76,6 +99,27 @@ std::vector<FirstAttach> FirstAttaches(const std::string& Trace)
         }
     }
     return Seen;
+}
+
+// The most buffers any one surface had at once: attached to it and not destroyed yet.
+std::size_t MostBuffersOfASurface(const std::string& Trace)
+{
+    std::map<std::string, std::string> SurfaceOf; // wl_buffer id: the surface it went to
+    std::map<std::string, std::set<std::string>> Held;
+    std::size_t Most = 0;
+    for (const Request& R : RequestsOf(Trace)) {
+        if (R.Interface == "wl_surface" && R.Name == "attach") {
+            const std::string Buffer = AttachedBuffer(R);
+            if (Buffer.empty() || SurfaceOf.contains(Buffer)) continue;
+            SurfaceOf[Buffer] = R.Id;
+            Held[R.Id].insert(Buffer);
+            Most = std::max(Most, Held[R.Id].size());
+        } else if (R.Interface == "wl_buffer" && R.Name == "destroy" && SurfaceOf.contains(R.Id)) {
+            Held[SurfaceOf[R.Id]].erase(R.Id);
+            SurfaceOf.erase(R.Id);
+        }
+    }
+    return Most;
 }
 
 std::string WholeFile(const std::string& Path)
@@ -136,6 +180,27 @@ TEST(WaylandFirstFrame, OnSwayEachWindowsFirstBufferIsFramed)
     ASSERT_TRUE(Session.Do("key alt+r"));
     ASSERT_TRUE(Session.WaitForWindow("Option"));
     ExpectFramedFirstAttaches(Session.ProgramErrors(), {"MainForm", "Option"});
+}
+
+// The dialog typed into and a box shown, the focus going back and forth: a picture waits for a
+// buffer the compositor gives back rather than making a third.
+TEST(WaylandFirstFrame, NoWindowHoldsMoreThanTwoBuffers)
+{
+    if (!e2e::OnPath("sway") || !e2e::OnPath("grim") || !e2e::OnPath("swaymsg"))
+        GTEST_SKIP() << "needs sway and grim";
+    e2e::SwaySession Session("TwoBuffers");
+    ASSERT_TRUE(Session.Started()) << "sway or its virtual input did not start, see " << Session.Directory();
+    Session.StartProgram({"WAYLAND_DEBUG=1"});
+    ASSERT_TRUE(Session.WaitForWindow("MainForm"));
+    ASSERT_TRUE(Session.Do("key alt+r"));
+    ASSERT_TRUE(Session.WaitForWindow("Option"));
+    ASSERT_TRUE(Session.Do("type 1234567"));
+    ASSERT_TRUE(Session.Do("key Return"));
+    ASSERT_TRUE(Session.WaitForWindow("OptionApp"));
+    ASSERT_TRUE(Session.Do("key Return"));
+    ASSERT_TRUE(Session.WaitForNoWindow("OptionApp"));
+    ASSERT_TRUE(Session.WaitForWindow("MainForm"));
+    EXPECT_LE(MostBuffersOfASurface(Session.ProgramErrors()), 2u);
 }
 
 TEST(WaylandFirstFrame, OnWestonTheMainWindowsFirstBufferIsFramed)

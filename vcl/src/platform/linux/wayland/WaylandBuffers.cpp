@@ -10,14 +10,8 @@ namespace {
 
 constexpr std::uint32_t OpaqueByte = 0xFF000000;
 
-const wl_buffer_listener* ReleaseListener()
-{
-    static const wl_buffer_listener Listener{.release = [](void* Data, wl_buffer* B) {
-        static_cast<void>(B);
-        *static_cast<bool*>(Data) = false;
-    }};
-    return &Listener;
-}
+// A picture in one buffer while the compositor shows the one before.
+constexpr std::size_t MaxBuffers = 2;
 
 } // namespace
 
@@ -25,6 +19,15 @@ void WaylandBuffers::Clear()
 {
     for (auto& B : FBuffers) Destroy(*B);
     FBuffers.clear();
+    FWaiting = false;
+}
+
+void WaylandBuffers::Release(Buffer& B)
+{
+    B.Busy = false;
+    if (!FWaiting) return;
+    FWaiting = false;
+    FReleased();
 }
 
 void WaylandBuffers::Destroy(Buffer& B)
@@ -59,7 +62,12 @@ WaylandBuffers::Buffer* WaylandBuffers::Create(int Width, int Height)
     B->Width = Width;
     B->Height = Height;
     B->Stale = {0, 0, Width, Height};
-    wl_buffer_add_listener(B->Handle, ReleaseListener(), &B->Busy);
+    B->Owner = this;
+    static const wl_buffer_listener Listener{.release = [](void* Data, wl_buffer*) {
+        auto* Released = static_cast<Buffer*>(Data);
+        Released->Owner->Release(*Released);
+    }};
+    wl_buffer_add_listener(B->Handle, &Listener, B.get());
     FBuffers.push_back(std::move(B));
     return FBuffers.back().get();
 }
@@ -78,6 +86,8 @@ wl_buffer* WaylandBuffers::Fill(const PixelBuffer& Picture, const TRect& Damage)
             Destroy(*B);
             return true;
         });
+        FWaiting = FBuffers.size() >= MaxBuffers;
+        if (FWaiting) return nullptr;
         Target = Create(Picture.Width, Picture.Height);
         if (!Target) return nullptr;
     }

@@ -1,11 +1,12 @@
-// A window's pixels shared with the compositor: wl_shm buffers in memory files. One while the
-// compositor releases each before the next picture, a second only while it holds the first;
-// each is brought up to date with what changed since it was filled last.
+// A window's pixels shared with the compositor: wl_shm buffers in memory files, at most two:
+// one while the compositor releases each before the next picture, a second while it holds the
+// first. Each is brought up to date with what changed since it was filled last.
 #pragma once
 
 #include "graphics/PixelBuffer.h"
 #include "vcl/Types.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <wayland-client.h>
@@ -15,14 +16,15 @@ namespace vcl {
 class WaylandBuffers
 {
 public:
-    explicit WaylandBuffers(wl_shm* Shm) : FShm(Shm) {}
+    // Released is called when a buffer the compositor held comes back after a Fill found none.
+    WaylandBuffers(wl_shm* Shm, std::function<void()> Released) : FShm(Shm), FReleased(std::move(Released)) {}
     ~WaylandBuffers() { Clear(); }
     WaylandBuffers(const WaylandBuffers&) = delete;
     WaylandBuffers& operator=(const WaylandBuffers&) = delete;
 
     // A buffer the compositor does not hold, showing Picture, of which Damage is what changed
-    // since the last call; null when no memory could be had for it. It stays the compositor's
-    // until it releases it.
+    // since the last call; null when the compositor holds both or no memory could be had. It
+    // stays the compositor's until it releases it.
     wl_buffer* Fill(const PixelBuffer& Picture, const TRect& Damage);
     // Frees every buffer: the window shows none of them any more.
     void Clear();
@@ -30,6 +32,7 @@ public:
 private:
     struct Buffer
     {
+        WaylandBuffers* Owner = nullptr;
         wl_buffer* Handle = nullptr;
         std::uint32_t* Pixels = nullptr;
         std::size_t Bytes = 0;
@@ -40,8 +43,11 @@ private:
     };
     Buffer* Create(int Width, int Height);
     static void Destroy(Buffer& B);
+    void Release(Buffer& B);
 
     wl_shm* FShm;
+    std::function<void()> FReleased;
+    bool FWaiting = false; // a Fill found every buffer held
     std::vector<std::unique_ptr<Buffer>> FBuffers;
 };
 

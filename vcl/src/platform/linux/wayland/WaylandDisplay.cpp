@@ -261,7 +261,9 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceSpec& Look)
     S.Handle = wl_compositor_create_surface(FCompositor);
     S.Scale = FNewScale;
     FollowScales(S);
-    S.Buffers = std::make_unique<WaylandBuffers>(FShm);
+    S.Buffers = std::make_unique<WaylandBuffers>(FShm, [this, Id] {
+        if (Surface* Waiting = Find(Id)) Commit(*Waiting, {});
+    });
     Layout(S, {std::clamp(Look.Bounds.Width(), 1, MaxSide), std::clamp(Look.Bounds.Height(), 1, MaxSide)});
     return Id;
 }
@@ -296,11 +298,14 @@ void WaylandDisplay::CreateRole(Surface& S)
             [](void* Data, xdg_toplevel*, std::int32_t Width, std::int32_t Height, wl_array* States) {
                 auto* Self = static_cast<Surface*>(Data);
                 Self->PendingSize = {Width, Height};
-                Self->PendingActivated = Self->PendingMaximized = false;
+                Self->PendingActivated = Self->PendingMaximized = Self->PendingTiled = false;
                 const auto* State = static_cast<const std::uint32_t*>(States->data);
                 for (std::size_t I = 0; I < States->size / sizeof(std::uint32_t); ++I) {
                     if (State[I] == XDG_TOPLEVEL_STATE_ACTIVATED) Self->PendingActivated = true;
                     if (State[I] == XDG_TOPLEVEL_STATE_MAXIMIZED) Self->PendingMaximized = true;
+                    if (State[I] >= XDG_TOPLEVEL_STATE_TILED_LEFT &&
+                        State[I] <= XDG_TOPLEVEL_STATE_TILED_BOTTOM)
+                        Self->PendingTiled = true;
                 }
             },
         .close =
@@ -371,6 +376,17 @@ void WaylandDisplay::ReleaseGtkSurface(Surface& S)
     S.Gtk = nullptr;
 }
 
+// A window the compositor tiles leaves its frame to it, as sway's tiles have frames of their
+// own; once it floats again it asks for its own frame back.
+void WaylandDisplay::FollowTiling(Surface& S)
+{
+    if (!S.Decoration || S.PendingTiled == S.Tiled) return;
+    S.Tiled = S.PendingTiled;
+    zxdg_toplevel_decoration_v1_set_mode(S.Decoration, S.Tiled
+                                                           ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
+                                                           : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+}
+
 void WaylandDisplay::DestroyRole(Surface& S)
 {
     if (!S.Shell) return;
@@ -387,6 +403,8 @@ void WaylandDisplay::DestroyRole(Surface& S)
     S.Drawn = false;
     S.ActivateWhenDrawn = false;
     S.Mapped = false;
+    S.Tiled = false;
+    S.Unshown = {};
     S.Activated = false;
     S.AskedSize = {};
     wl_surface_attach(S.Handle, nullptr, 0, 0);
@@ -529,17 +547,24 @@ void WaylandDisplay::SizeLimits(Surface& S)
 
 // The client area a configure asks for, if it asks for a new one. sway, switching a window to
 // frames of its own when it floats, asks for the size the window had in its frames, and then
-// repeats that size with every change of focus: the client area stays as it is for both.
+// repeats that size with every change of focus: the client area stays as it is for both. A
+// tile is filled whatever the frame: its size is asked for again when the frame goes.
 std::optional<TSize> WaylandDisplay::ConfiguredClientSize(const Surface& S, bool FrameChanged) const
 {
-    if (!S.Look.Sizeable || S.PendingSize.cx <= 0 || S.PendingSize.cy <= 0 || S.PendingSize == S.AskedSize)
-        return std::nullopt;
+    if (!S.Look.Sizeable || S.PendingSize.cx <= 0 || S.PendingSize.cy <= 0) return std::nullopt;
+    if (S.Tiled) return ClientOf(S, S.PendingSize);
     const TSize Window{S.Scale.ToLogical(S.Picture.Width), S.Scale.ToLogical(S.Picture.Height)};
-    if (FrameChanged && S.PendingSize == Window) return std::nullopt;
+    if (S.PendingSize == S.AskedSize || (FrameChanged && S.PendingSize == Window)) return std::nullopt;
+    return ClientOf(S, S.PendingSize);
+}
+
+// The client area of a window of that logical size in the frame the configure brings.
+TSize WaylandDisplay::ClientOf(const Surface& S, TSize Window) const
+{
     const FrameMetrics M =
         S.PendingOwnFrame ? FFrames.Metrics(S.Look, S.Scale.PixelsPerInch()) : FrameMetrics{};
-    return TSize{std::clamp(S.Scale.ToPixels(S.PendingSize.cx) - M.Horizontal(), 1, MaxSide),
-                 std::clamp(S.Scale.ToPixels(S.PendingSize.cy) - M.Vertical(), 1, MaxSide)};
+    return TSize{std::clamp(S.Scale.ToPixels(Window.cx) - M.Horizontal(), 1, MaxSide),
+                 std::clamp(S.Scale.ToPixels(Window.cy) - M.Vertical(), 1, MaxSide)};
 }
 
 // Everything a configure sequence changed is drawn in one commit after its acknowledgement.
@@ -552,6 +577,7 @@ void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
     S.Configured = true;
     S.Activated = S.PendingActivated;
     S.Maximized = S.PendingMaximized;
+    FollowTiling(S);
     const std::optional<TSize> Client = ConfiguredClientSize(S, FrameChanged);
     S.AskedSize = S.PendingSize;
     if (Client && *Client != S.Client)
@@ -580,9 +606,13 @@ void WaylandDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRec
     if (S->Configured) Commit(*S, Damage);
 }
 
+// Damage joins what changed since the last commit; all of it goes with the next, once a buffer
+// is free to take it.
 void WaylandDisplay::Commit(Surface& S, const TRect& Damage)
 {
-    if (!S.Configured || Damage.IsEmpty()) return;
+    if (!S.Configured) return;
+    S.Unshown = S.Unshown.Union(Damage);
+    if (S.Unshown.IsEmpty()) return;
     wl_buffer* Buffer = S.Buffers->Fill(S.Picture, Damage);
     if (!Buffer) return;
     const int Width = S.Scale.ToLogical(S.Picture.Width), Height = S.Scale.ToLogical(S.Picture.Height);
@@ -593,7 +623,8 @@ void WaylandDisplay::Commit(Surface& S, const TRect& Damage)
     if (!S.Mapped) SizeLimits(S);
     S.Mapped = true;
     wl_surface_attach(S.Handle, Buffer, 0, 0);
-    wl_surface_damage_buffer(S.Handle, Damage.Left, Damage.Top, Damage.Width(), Damage.Height());
+    wl_surface_damage_buffer(S.Handle, S.Unshown.Left, S.Unshown.Top, S.Unshown.Width(), S.Unshown.Height());
+    S.Unshown = {};
     xdg_surface_set_window_geometry(S.Shell, 0, 0, Width, Height);
     AwaitFirstFrame(S);
     wl_surface_commit(S.Handle);

@@ -101,6 +101,7 @@ private:
         TPoint ClientAt;
         int LaidOutAt = 0;
         std::unique_ptr<WaylandBuffers> Buffers;
+        TRect Unshown; // changed since the last commit
         bool OwnFrame = true;
         bool Configured = false;
         // The compositor has drawn the window's first pixels (its frame callback came): only
@@ -118,6 +119,9 @@ private:
         TSize AskedSize;
         bool PendingActivated = false;
         bool PendingMaximized = false;
+        // Tiled by the compositor, as the configure said; what the frame asked for last follows.
+        bool PendingTiled = false;
+        bool Tiled = false;
     };
     struct PressRecord
     {
@@ -146,8 +150,10 @@ private:
     void AwaitFirstFrame(Surface& S);
     void ApplyConfigure(Surface& S, std::uint32_t Serial);
     std::optional<TSize> ConfiguredClientSize(const Surface& S, bool FrameChanged) const;
+    TSize ClientOf(const Surface& S, TSize Window) const;
     void SizeLimits(Surface& S);
     void AskForOwnFrame(Surface& S);
+    void FollowTiling(Surface& S);
     void Layout(Surface& S, TSize Client);
     void PaintOwnFrame(Surface& S);
     void Commit(Surface& S, const TRect& Damage);
