@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -169,41 +170,44 @@ void ExpectFramedFirstAttaches(const std::string& Trace, const std::vector<std::
     }
 }
 
-TEST(WaylandFirstFrame, OnSwayEachWindowsFirstBufferIsFramed)
+// The program traced on a private sway, its dialog open.
+class SwayTrace : public ::testing::Test
 {
-    if (!e2e::OnPath("sway") || !e2e::OnPath("grim") || !e2e::OnPath("swaymsg"))
-        GTEST_SKIP() << "needs sway and grim";
-    e2e::SwaySession Session("FirstFrame");
-    ASSERT_TRUE(Session.Started()) << "sway or its virtual input did not start, see " << Session.Directory();
-    Session.StartProgram({"WAYLAND_DEBUG=1"});
-    ASSERT_TRUE(Session.WaitForWindow("MainForm"));
-    ASSERT_TRUE(Session.Do("key alt+r"));
-    ASSERT_TRUE(Session.WaitForWindow("Option"));
-    ExpectFramedFirstAttaches(Session.ProgramErrors(), {"MainForm", "Option"});
+protected:
+    void SetUp() override
+    {
+        if (!e2e::OnPath("sway") || !e2e::OnPath("grim") || !e2e::OnPath("swaymsg"))
+            GTEST_SKIP() << "needs sway and grim";
+        Session.emplace(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(Session->Started())
+            << "sway or its virtual input did not start, see " << Session->Directory();
+        Session->StartProgram({"WAYLAND_DEBUG=1"});
+        ASSERT_TRUE(Session->WaitForWindow("MainForm"));
+        ASSERT_TRUE(Session->Do("key alt+r"));
+        ASSERT_TRUE(Session->WaitForWindow("Option"));
+    }
+    std::optional<e2e::SwaySession> Session;
+};
+
+TEST_F(SwayTrace, EachWindowsFirstBufferIsFramed)
+{
+    ExpectFramedFirstAttaches(Session->ProgramErrors(), {"MainForm", "Option"});
 }
 
 // The dialog typed into and a box shown, the focus going back and forth: a picture waits for a
 // buffer the compositor gives back rather than making a third.
-TEST(WaylandFirstFrame, NoWindowHoldsMoreThanTwoBuffers)
+TEST_F(SwayTrace, NoWindowHoldsMoreThanTwoBuffers)
 {
-    if (!e2e::OnPath("sway") || !e2e::OnPath("grim") || !e2e::OnPath("swaymsg"))
-        GTEST_SKIP() << "needs sway and grim";
-    e2e::SwaySession Session("TwoBuffers");
-    ASSERT_TRUE(Session.Started()) << "sway or its virtual input did not start, see " << Session.Directory();
-    Session.StartProgram({"WAYLAND_DEBUG=1"});
-    ASSERT_TRUE(Session.WaitForWindow("MainForm"));
-    ASSERT_TRUE(Session.Do("key alt+r"));
-    ASSERT_TRUE(Session.WaitForWindow("Option"));
-    ASSERT_TRUE(Session.Do("type 1234567"));
-    ASSERT_TRUE(Session.Do("key Return"));
-    ASSERT_TRUE(Session.WaitForWindow("OptionApp"));
-    ASSERT_TRUE(Session.Do("key Return"));
-    ASSERT_TRUE(Session.WaitForNoWindow("OptionApp"));
-    ASSERT_TRUE(Session.WaitForWindow("MainForm"));
-    EXPECT_LE(MostBuffersOfASurface(Session.ProgramErrors()), 2u);
+    ASSERT_TRUE(Session->Do("type 1234567"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ASSERT_TRUE(Session->WaitForWindow("OptionApp"));
+    ASSERT_TRUE(Session->Do("key Return"));
+    ASSERT_TRUE(Session->WaitForNoWindow("OptionApp"));
+    ASSERT_TRUE(Session->WaitForWindow("MainForm"));
+    EXPECT_LE(MostBuffersOfASurface(Session->ProgramErrors()), 2u);
 }
 
-TEST(WaylandFirstFrame, OnWestonTheMainWindowsFirstBufferIsFramed)
+TEST(WestonTrace, TheMainWindowsFirstBufferIsFramed)
 {
     if (!e2e::OnPath("weston")) GTEST_SKIP() << "needs weston";
     const std::string Log = [] {
