@@ -72,36 +72,51 @@ WaylandBuffers::Buffer* WaylandBuffers::Create(int Width, int Height)
     return FBuffers.back().get();
 }
 
-wl_buffer* WaylandBuffers::Fill(const PixelBuffer& Picture, const TRect& Damage)
+void WaylandBuffers::Changed(const TRect& Area)
 {
-    for (auto& B : FBuffers) B->Stale = B->Stale.Union(Damage);
-    auto Free = std::find_if(FBuffers.begin(), FBuffers.end(), [&](const auto& B) {
-        return !B->Busy && B->Width == Picture.Width && B->Height == Picture.Height;
+    for (auto& B : FBuffers) B->Stale = B->Stale.Union(Area);
+}
+
+wl_buffer* WaylandBuffers::Fill(const PixelBuffer& Picture)
+{
+    Buffer* Target = Free(Picture.Width, Picture.Height);
+    FWaiting = !Target;
+    if (!Target) return nullptr;
+    BringUpToDate(*Target, Picture);
+    Target->Busy = true;
+    return Target->Handle;
+}
+
+void WaylandBuffers::Prepare(const PixelBuffer& Picture)
+{
+    if (Buffer* Target = Free(Picture.Width, Picture.Height)) BringUpToDate(*Target, Picture);
+}
+
+// A buffer of that size the compositor does not hold; free ones of another size are of no
+// more use.
+WaylandBuffers::Buffer* WaylandBuffers::Free(int Width, int Height)
+{
+    for (auto& B : FBuffers)
+        if (!B->Busy && B->Width == Width && B->Height == Height) return B.get();
+    std::erase_if(FBuffers, [&](auto& B) {
+        if (B->Busy) return false;
+        Destroy(*B);
+        return true;
     });
-    Buffer* Target = Free != FBuffers.end() ? Free->get() : nullptr;
-    if (!Target) {
-        // Free buffers of another size are of no more use.
-        std::erase_if(FBuffers, [&](auto& B) {
-            if (B->Busy) return false;
-            Destroy(*B);
-            return true;
-        });
-        FWaiting = FBuffers.size() >= MaxBuffers;
-        if (FWaiting) return nullptr;
-        Target = Create(Picture.Width, Picture.Height);
-        if (!Target) return nullptr;
-    }
-    // The unused byte of XRGB pixels is set: weston 10 reads it as alpha where it copies them.
-    const TRect Area = Target->Stale.Intersect({0, 0, Picture.Width, Picture.Height});
+    return FBuffers.size() < MaxBuffers ? Create(Width, Height) : nullptr;
+}
+
+// The unused byte of XRGB pixels is set: weston 10 reads it as alpha where it copies them.
+void WaylandBuffers::BringUpToDate(Buffer& Target, const PixelBuffer& Picture)
+{
+    const TRect Area = Target.Stale.Intersect({0, 0, Picture.Width, Picture.Height});
     for (int Y = Area.Top; Y < Area.Bottom; ++Y) {
         const std::uint32_t* From = Picture.Row(Y) + Area.Left;
         std::transform(From, From + Area.Width(),
-                       Target->Pixels + static_cast<std::size_t>(Y) * Target->Width + Area.Left,
+                       Target.Pixels + static_cast<std::size_t>(Y) * Target.Width + Area.Left,
                        [](std::uint32_t Pixel) { return Pixel | OpaqueByte; });
     }
-    Target->Stale = {};
-    Target->Busy = true;
-    return Target->Handle;
+    Target.Stale = {};
 }
 
 } // namespace vcl

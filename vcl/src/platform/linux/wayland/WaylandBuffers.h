@@ -22,10 +22,14 @@ public:
     WaylandBuffers(const WaylandBuffers&) = delete;
     WaylandBuffers& operator=(const WaylandBuffers&) = delete;
 
-    // A buffer the compositor does not hold, showing Picture, of which Damage is what changed
-    // since the last call; null when the compositor holds both or no memory could be had. It
-    // stays the compositor's until it releases it.
-    wl_buffer* Fill(const PixelBuffer& Picture, const TRect& Damage);
+    // Area of the window's picture changed: what each buffer no longer shows.
+    void Changed(const TRect& Area);
+    // A buffer the compositor does not hold, showing Picture; null when the compositor holds
+    // both or no memory could be had. It stays the compositor's until it releases it.
+    wl_buffer* Fill(const PixelBuffer& Picture);
+    // Brings a buffer the compositor does not hold up to date with Picture ahead of the next
+    // Fill, making it if there is room: its pages are touched while the compositor works.
+    void Prepare(const PixelBuffer& Picture);
     // Frees every buffer: the window shows none of them any more.
     void Clear();
 
@@ -41,7 +45,9 @@ private:
         bool Busy = false;
         TRect Stale; // what it does not show yet
     };
+    Buffer* Free(int Width, int Height);
     Buffer* Create(int Width, int Height);
+    static void BringUpToDate(Buffer& Target, const PixelBuffer& Picture);
     static void Destroy(Buffer& B);
     void Release(Buffer& B);
 

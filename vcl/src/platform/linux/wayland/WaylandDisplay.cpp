@@ -262,7 +262,7 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceSpec& Look)
     S.Scale = FNewScale;
     FollowScales(S);
     S.Buffers = std::make_unique<WaylandBuffers>(FShm, [this, Id] {
-        if (Surface* Waiting = Find(Id)) Commit(*Waiting, {});
+        if (Surface* Waiting = Find(Id)) Commit(*Waiting);
     });
     Layout(S, {std::clamp(Look.Bounds.Width(), 1, MaxSide), std::clamp(Look.Bounds.Height(), 1, MaxSide)});
     return Id;
@@ -337,6 +337,8 @@ void WaylandDisplay::CreateRole(Surface& S)
     SizeLimits(S);
     wl_surface_commit(S.Handle);
     if (S.Decoration) AskForOwnFrame(S);
+    wl_display_flush(FDisplay);
+    Commit(S);
 }
 
 // sway 1.7 leaves a frame to the window before it maps only when it looks like a dialog: a
@@ -434,7 +436,8 @@ void WaylandDisplay::SetCaption(SurfaceId Id, const std::string& Caption)
     if (S->Toplevel) xdg_toplevel_set_title(S->Toplevel, Caption.c_str());
     if (!S->OwnFrame) return;
     PaintOwnFrame(*S);
-    Commit(*S, {0, 0, S->Window.cx, S->Window.cy});
+    Changed(*S, {0, 0, S->Window.cx, S->Window.cy});
+    Commit(*S);
 }
 
 // The compositor gives the focus to the window the user acts on; another window may ask for
@@ -523,6 +526,7 @@ void WaylandDisplay::Layout(Surface& S, TSize Client)
     S.ClientAt = {M.Left, M.Top};
     S.LaidOutAt = PixelsPerInch;
     PaintOwnFrame(S);
+    Changed(S, {0, 0, S.Picture.Width, S.Picture.Height});
     SizeLimits(S);
 }
 
@@ -583,37 +587,47 @@ void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
     if (Client && *Client != S.Client)
         Post({.Type = Event::Kind::Resize, .Surface = S.Id, .Width = Client->cx, .Height = Client->cy});
     S.OwnFrame = S.PendingOwnFrame;
-    if (FrameChanged)
+    if (First) S.Unshown = {0, 0, S.Picture.Width, S.Picture.Height};
+    if (FrameChanged) {
         Layout(S, S.Client);
-    else if (Refocused)
+    } else if (Refocused && S.OwnFrame) {
         PaintOwnFrame(S);
-    if (First || FrameChanged || (Refocused && S.OwnFrame))
-        Commit(S, {0, 0, S.Picture.Width, S.Picture.Height});
+        Changed(S, {0, 0, S.Window.cx, S.Window.cy});
+    }
+    Commit(S);
 }
 
 void WaylandDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)
 {
     Surface* S = Find(Id);
     if (!S) return;
-    TRect Changed = Area.Intersect({0, 0, Pixels.Width, Pixels.Height});
-    TRect Damage = Changed.Offset(S->ClientAt.X, S->ClientAt.Y);
+    TRect Copied = Area.Intersect({0, 0, Pixels.Width, Pixels.Height});
+    TRect Damage = Copied.Offset(S->ClientAt.X, S->ClientAt.Y);
     if (TSize{Pixels.Width, Pixels.Height} != S->Client || S->LaidOutAt != S->Scale.PixelsPerInch()) {
         Layout(*S, {Pixels.Width, Pixels.Height});
-        Changed = {0, 0, Pixels.Width, Pixels.Height};
+        Copied = {0, 0, Pixels.Width, Pixels.Height};
         Damage = {0, 0, S->Picture.Width, S->Picture.Height};
     }
-    Copy(S->Picture, S->ClientAt, Pixels, Changed);
-    if (S->Configured) Commit(*S, Damage);
+    Copy(S->Picture, S->ClientAt, Pixels, Copied);
+    Changed(*S, Damage);
+    Commit(*S);
 }
 
-// Damage joins what changed since the last commit; all of it goes with the next, once a buffer
-// is free to take it.
-void WaylandDisplay::Commit(Surface& S, const TRect& Damage)
+void WaylandDisplay::Changed(Surface& S, const TRect& Area)
 {
-    if (!S.Configured) return;
-    S.Unshown = S.Unshown.Union(Damage);
+    S.Buffers->Changed(Area);
+    S.Unshown = S.Unshown.Union(Area);
+}
+
+// What changed since the last commit goes with the next, once a buffer is free to take it.
+// Before the window's first configure, and after each commit, a free buffer is brought up to
+// date meanwhile.
+void WaylandDisplay::Commit(Surface& S)
+{
+    if (!S.Shell) return;
+    if (!S.Configured) return S.Buffers->Prepare(S.Picture);
     if (S.Unshown.IsEmpty()) return;
-    wl_buffer* Buffer = S.Buffers->Fill(S.Picture, Damage);
+    wl_buffer* Buffer = S.Buffers->Fill(S.Picture);
     if (!Buffer) return;
     const int Width = S.Scale.ToLogical(S.Picture.Width), Height = S.Scale.ToLogical(S.Picture.Height);
     if (S.Viewport)
@@ -629,6 +643,7 @@ void WaylandDisplay::Commit(Surface& S, const TRect& Damage)
     AwaitFirstFrame(S);
     wl_surface_commit(S.Handle);
     wl_display_flush(FDisplay);
+    S.Buffers->Prepare(S.Picture);
 }
 
 void WaylandDisplay::AwaitFirstFrame(Surface& S)

@@ -156,7 +156,8 @@ private:
     void FollowTiling(Surface& S);
     void Layout(Surface& S, TSize Client);
     void PaintOwnFrame(Surface& S);
-    void Commit(Surface& S, const TRect& Damage);
+    void Changed(Surface& S, const TRect& Area);
+    void Commit(Surface& S);
     TPoint FrameOffset(const Surface& S) const;
 
     // Event side (WaylandEvents.cpp).
