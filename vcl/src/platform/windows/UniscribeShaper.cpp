@@ -1,0 +1,225 @@
+#include "platform/windows/UniscribeShaper.h"
+
+#include "system/Graphemes.h"
+#include "system/Utf8.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace vcl {
+namespace {
+
+// The text in UTF-16, as Uniscribe takes it, and the byte of the UTF-8 text where each unit's
+// character starts (one more: the text's end).
+struct Utf16Text
+{
+    std::wstring Units;
+    std::vector<std::size_t> ByteOf;
+};
+
+Utf16Text Utf16WithBytes(std::string_view Text)
+{
+    Utf16Text Made;
+    for (std::size_t Byte = 0; Byte < Text.size(); Byte = NextBoundary(Text, Byte)) {
+        const char32_t Code = DecodeAt(Text, Byte);
+        if (Code >= 0x10000) {
+            Made.Units.push_back(static_cast<wchar_t>(0xD800 + ((Code - 0x10000) >> 10)));
+            Made.Units.push_back(static_cast<wchar_t>(0xDC00 + ((Code - 0x10000) & 0x3FF)));
+            Made.ByteOf.insert(Made.ByteOf.end(), 2, Byte);
+        } else {
+            Made.Units.push_back(static_cast<wchar_t>(Code));
+            Made.ByteOf.push_back(Byte);
+        }
+    }
+    Made.ByteOf.push_back(Text.size());
+    return Made;
+}
+
+// The items of Units, and a last one that marks their end; none if Uniscribe fails.
+std::vector<SCRIPT_ITEM> Itemize(const std::wstring& Units)
+{
+    const SCRIPT_CONTROL Control{};
+    const SCRIPT_STATE State{}; // a paragraph read left to right
+    std::vector<SCRIPT_ITEM> Items(Units.size() / 8 + 4);
+    int Count = 0;
+    HRESULT Result;
+    // Uniscribe writes the closing item after the last, so one more than it is told of is kept.
+    while ((Result = ScriptItemize(Units.data(), static_cast<int>(Units.size()),
+                                   static_cast<int>(Items.size()) - 1, &Control, &State, Items.data(),
+                                   &Count)) == E_OUTOFMEMORY)
+        Items.resize(Items.size() * 2);
+    if (FAILED(Result)) return {};
+    Items.resize(static_cast<std::size_t>(Count) + 1);
+    return Items;
+}
+
+// An item's glyphs as Uniscribe shaped and placed them, in visual order.
+struct ShapedRun
+{
+    std::vector<WORD> Glyphs;
+    std::vector<WORD> Clusters; // for each unit, the glyph its cluster starts at
+    std::vector<SCRIPT_VISATTR> Attributes;
+    std::vector<int> Advances;
+    std::vector<GOFFSET> Offsets;
+    bool Missing = false; // a character the font has no glyph for
+};
+
+std::optional<ShapedRun> ShapeIn(HDC Context, const ScriptFont& Font, SCRIPT_ANALYSIS Analysis,
+                                 std::wstring_view Units)
+{
+    SelectObject(Context, Font.Font);
+    const int Count = static_cast<int>(Units.size());
+    ShapedRun Run;
+    Run.Clusters.resize(Units.size());
+    // Uniscribe's advice for the glyph buffer, grown while it says it is short.
+    std::size_t Room = Units.size() * 3 / 2 + 16;
+    int Made = 0;
+    HRESULT Result;
+    do {
+        Run.Glyphs.resize(Room);
+        Run.Attributes.resize(Room);
+        Result = ScriptShape(Context, Font.Cache, Units.data(), Count, static_cast<int>(Room), &Analysis,
+                             Run.Glyphs.data(), Run.Clusters.data(), Run.Attributes.data(), &Made);
+        Room *= 2;
+    } while (Result == E_OUTOFMEMORY);
+    if (FAILED(Result)) return std::nullopt;
+    Run.Glyphs.resize(static_cast<std::size_t>(Made));
+    Run.Attributes.resize(static_cast<std::size_t>(Made));
+    Run.Advances.resize(static_cast<std::size_t>(Made));
+    Run.Offsets.resize(static_cast<std::size_t>(Made));
+    ABC Whole{};
+    if (FAILED(ScriptPlace(Context, Font.Cache, Run.Glyphs.data(), Made, Run.Attributes.data(), &Analysis,
+                           Run.Advances.data(), Run.Offsets.data(), &Whole)))
+        return std::nullopt;
+    SCRIPT_FONTPROPERTIES Properties{};
+    Properties.cBytes = sizeof Properties;
+    if (SUCCEEDED(ScriptGetFontProperties(Context, Font.Cache, &Properties)))
+        Run.Missing =
+            std::find(Run.Glyphs.begin(), Run.Glyphs.end(), Properties.wgDefault) != Run.Glyphs.end();
+    return Run;
+}
+
+// For each glyph, the unit of the item its cluster starts at. A cluster's units name its
+// first glyph in reading order; the cluster's other glyphs follow it in that order, which in
+// an item read right to left is leftwards.
+std::vector<std::size_t> FirstUnitOfEachGlyph(const ShapedRun& Run, bool RightToLeft)
+{
+    const std::size_t Count = Run.Glyphs.size();
+    std::vector<std::size_t> First(Count, SIZE_MAX);
+    for (std::size_t Unit = Run.Clusters.size(); Unit-- > 0;)
+        if (Run.Clusters[Unit] < Count) First[Run.Clusters[Unit]] = Unit;
+    std::size_t Carried = 0;
+    for (std::size_t Step = 0; Step < Count; ++Step) {
+        const std::size_t Glyph = RightToLeft ? Count - 1 - Step : Step;
+        if (First[Glyph] == SIZE_MAX)
+            First[Glyph] = Carried;
+        else
+            Carried = First[Glyph];
+    }
+    return First;
+}
+
+void AppendRun(ShapedText& Into, const ShapedRun& Run, const ScriptFont& Font, std::string_view Text,
+               const Utf16Text& Wide, std::size_t FromUnit, bool RightToLeft)
+{
+    const std::vector<std::size_t> First = FirstUnitOfEachGlyph(Run, RightToLeft);
+    for (std::size_t Glyph = 0; Glyph < Run.Glyphs.size(); ++Glyph) {
+        const std::size_t Byte = ClusterStart(Text, Wide.ByteOf[FromUnit + First[Glyph]]);
+        Into.push_back({Font.Face, Run.Glyphs[Glyph], Byte, Run.Advances[Glyph], Run.Offsets[Glyph].du,
+                        Run.Offsets[Glyph].dv, RightToLeft});
+    }
+}
+
+// Units [FromUnit, EndUnit) of an item: in the first font that has all their glyphs, else the
+// first that shapes them at all, else with the font's default glyphs; what none of them shapes
+// is drawn unshaped.
+void AppendShaped(HDC Context, std::string_view Text, const Utf16Text& Wide, SCRIPT_ANALYSIS Analysis,
+                  std::size_t FromUnit, std::size_t EndUnit, ScriptFonts& Fonts, ShapedText& Into)
+{
+    const std::wstring_view Units = std::wstring_view(Wide.Units).substr(FromUnit, EndUnit - FromUnit);
+    const bool RightToLeft = Analysis.fRTL;
+    const std::vector<ScriptFont> Candidates = Fonts.FontsFor(Units);
+    std::optional<ShapedRun> Best;
+    const ScriptFont* BestFont = nullptr;
+    for (const ScriptFont& Font : Candidates) {
+        std::optional<ShapedRun> Run = ShapeIn(Context, Font, Analysis, Units);
+        if (!Run) continue;
+        if (!Run->Missing) return AppendRun(Into, *Run, Font, Text, Wide, FromUnit, RightToLeft);
+        if (!Best) {
+            Best = std::move(Run);
+            BestFont = &Font;
+        }
+    }
+    if (!Best && !Candidates.empty()) {
+        SCRIPT_ANALYSIS Undefined = Analysis;
+        Undefined.eScript = SCRIPT_UNDEFINED;
+        Best = ShapeIn(Context, Candidates.front(), Undefined, Units);
+        BestFont = &Candidates.front();
+    }
+    if (Best) return AppendRun(Into, *Best, *BestFont, Text, Wide, FromUnit, RightToLeft);
+    Fonts.AppendUnshaped(Into, Text, Wide.ByteOf[FromUnit], Wide.ByteOf[EndUnit]);
+}
+
+// Whether the grapheme cluster at Byte is of characters below U+0300 only.
+bool NeedsNoShaping(std::string_view Text, std::size_t Byte, std::size_t End)
+{
+    for (; Byte < End; Byte = NextBoundary(Text, Byte))
+        if (DecodeAt(Text, Byte) >= 0x300) return false;
+    return true;
+}
+
+// An item read right to left is shaped whole. One read left to right is cut between grapheme
+// clusters into stretches that need shaping and stretches that do not, which take the fast
+// path, so that Latin text shows in the same glyphs beside other text as alone (in the bitmap
+// font, too, which Uniscribe does not shape).
+void AppendItem(HDC Context, std::string_view Text, const Utf16Text& Wide, const SCRIPT_ITEM& Item,
+                std::size_t EndUnit, ScriptFonts& Fonts, ShapedText& Into)
+{
+    const auto FromUnit = static_cast<std::size_t>(Item.iCharPos);
+    if (Item.a.fRTL) return AppendShaped(Context, Text, Wide, Item.a, FromUnit, EndUnit, Fonts, Into);
+    const auto UnitOf = [&](std::size_t Byte) {
+        return static_cast<std::size_t>(std::lower_bound(Wide.ByteOf.begin(), Wide.ByteOf.end(), Byte) -
+                                        Wide.ByteOf.begin());
+    };
+    const std::size_t End = Wide.ByteOf[EndUnit];
+    for (std::size_t Byte = Wide.ByteOf[FromUnit]; Byte < End;) {
+        const bool Plain = NeedsNoShaping(Text, Byte, std::min(NextCluster(Text, Byte), End));
+        std::size_t Stretch = Byte;
+        while (Stretch < End &&
+               NeedsNoShaping(Text, Stretch, std::min(NextCluster(Text, Stretch), End)) == Plain)
+            Stretch = std::min(NextCluster(Text, Stretch), End);
+        if (Plain)
+            Fonts.AppendUnshaped(Into, Text, Byte, Stretch);
+        else
+            AppendShaped(Context, Text, Wide, Item.a, UnitOf(Byte), UnitOf(Stretch), Fonts, Into);
+        Byte = Stretch;
+    }
+}
+
+} // namespace
+
+ShapedText ShapeWithUniscribe(HDC Context, std::string_view Text, ScriptFonts& Fonts)
+{
+    const Utf16Text Wide = Utf16WithBytes(Text);
+    const std::vector<SCRIPT_ITEM> Items = Itemize(Wide.Units);
+    ShapedText Glyphs;
+    if (Items.size() < 2) {
+        Fonts.AppendUnshaped(Glyphs, Text, 0, Text.size());
+        return Glyphs;
+    }
+    const std::size_t Count = Items.size() - 1;
+    std::vector<BYTE> Levels(Count);
+    for (std::size_t I = 0; I < Count; ++I) Levels[I] = static_cast<BYTE>(Items[I].a.s.uBidiLevel);
+    std::vector<int> VisualToLogical(Count);
+    if (FAILED(ScriptLayout(static_cast<int>(Count), Levels.data(), VisualToLogical.data(), nullptr)))
+        for (std::size_t I = 0; I < Count; ++I) VisualToLogical[I] = static_cast<int>(I);
+    Glyphs.reserve(Wide.Units.size());
+    for (const int Logical : VisualToLogical) {
+        const auto I = static_cast<std::size_t>(Logical);
+        AppendItem(Context, Text, Wide, Items[I], static_cast<std::size_t>(Items[I + 1].iCharPos), Fonts,
+                   Glyphs);
+    }
+    return Glyphs;
+}
+
+} // namespace vcl
