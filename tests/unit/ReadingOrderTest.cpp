@@ -47,6 +47,7 @@ TEST(ReadingOrder, GlyphsShowInTheOrderOfTheBidirectionalAlgorithm)
         {"Hebrew with digits", U"\u05E9\u05DC\u05D5\u05DD 123", {9, 10, 11, 8, 6, 4, 2, 0}},
         {"Latin then Arabic", U"abc \u0645\u0631\u062D\u0628\u0627", {0, 1, 2, 3, 12, 10, 8, 6, 4}},
         {"e with a combining acute", U"e\u0301", {0}},
+        {"a mark, then Arabic", U"e\u0301 \u0645\u0631\u062D\u0628\u0627", {0, 3, 12, 10, 8, 6, 4}},
     };
     const TFont Font;
     for (const Case& C : Cases) EXPECT_EQ(VisualClusters(Font, Utf8(C.Text)), C.LeftToRight) << C.What;

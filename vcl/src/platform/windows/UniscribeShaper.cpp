@@ -35,22 +35,45 @@ Utf16Text Utf16WithBytes(std::string_view Text)
     return Made;
 }
 
-// The items of Units, and a last one that marks their end; none if Uniscribe fails.
+// The items of Units, and a last one that marks their end; none if Uniscribe fails. Wine (8.0)
+// gives text read right to left an even level when a base and its mark begin the line; a
+// left-to-right mark before the text, which changes no level in a line read left to right,
+// keeps it from that, and is taken off the items again.
 std::vector<SCRIPT_ITEM> Itemize(const std::wstring& Units)
 {
+    const std::wstring Marked = L"\u200E" + Units;
     const SCRIPT_CONTROL Control{};
     const SCRIPT_STATE State{}; // a paragraph read left to right
-    std::vector<SCRIPT_ITEM> Items(Units.size() / 8 + 4);
+    std::vector<SCRIPT_ITEM> Items(Marked.size() / 8 + 4);
     int Count = 0;
     HRESULT Result;
     // Uniscribe writes the closing item after the last, so one more than it is told of is kept.
-    while ((Result = ScriptItemize(Units.data(), static_cast<int>(Units.size()),
+    while ((Result = ScriptItemize(Marked.data(), static_cast<int>(Marked.size()),
                                    static_cast<int>(Items.size()) - 1, &Control, &State, Items.data(),
                                    &Count)) == E_OUTOFMEMORY)
         Items.resize(Items.size() * 2);
     if (FAILED(Result)) return {};
     Items.resize(static_cast<std::size_t>(Count) + 1);
+    for (SCRIPT_ITEM& Item : Items) Item.iCharPos = std::max(Item.iCharPos - 1, 0);
     return Items;
+}
+
+// The items without the empty ones, each grown over the ones that begin inside a grapheme
+// cluster or a surrogate pair: Uniscribe may give a mark an item apart from its base, which
+// is then shaped with it.
+std::vector<SCRIPT_ITEM> WholeClusters(const std::vector<SCRIPT_ITEM>& Items, std::string_view Text,
+                                       const Utf16Text& Wide)
+{
+    std::vector<SCRIPT_ITEM> Kept;
+    for (std::size_t I = 0; I + 1 < Items.size(); ++I) {
+        const auto Unit = static_cast<std::size_t>(Items[I].iCharPos);
+        if (Unit == static_cast<std::size_t>(Items[I + 1].iCharPos)) continue;
+        const bool Inside =
+            (Wide.Units[Unit] & 0xFC00) == 0xDC00 || !IsClusterBoundary(Text, Wide.ByteOf[Unit]);
+        if (Kept.empty() || !Inside) Kept.push_back(Items[I]);
+    }
+    if (!Items.empty()) Kept.push_back(Items.back());
+    return Kept;
 }
 
 // An item's glyphs as Uniscribe shaped and placed them, in visual order.
@@ -201,7 +224,7 @@ void AppendItem(HDC Context, std::string_view Text, const Utf16Text& Wide, const
 ShapedText ShapeWithUniscribe(HDC Context, std::string_view Text, ScriptFonts& Fonts)
 {
     const Utf16Text Wide = Utf16WithBytes(Text);
-    const std::vector<SCRIPT_ITEM> Items = Itemize(Wide.Units);
+    const std::vector<SCRIPT_ITEM> Items = WholeClusters(Itemize(Wide.Units), Text, Wide);
     ShapedText Glyphs;
     if (Items.size() < 2) {
         Fonts.AppendUnshaped(Glyphs, Text, 0, Text.size());
