@@ -87,6 +87,29 @@ struct ShapedRun
     bool Missing = false; // a character the font has no glyph for
 };
 
+// Whether Uniscribe shapes Script by its own rules (Arabic, the Indic scripts, Thai); Latin,
+// Greek and Cyrillic are not.
+bool IsComplex(WORD Script)
+{
+    const SCRIPT_PROPERTIES** Properties = nullptr;
+    int Count = 0;
+    return FAILED(ScriptGetProperties(&Properties, &Count)) || Script >= Count ||
+           Properties[Script]->fComplex;
+}
+
+// Each glyph that advances at all advances by its own width. Kerning is left out, as the
+// classic interface font has none and text that needs no shaping is measured without it;
+// Uniscribe kerns where the font says so (under Wine whatever features it is told).
+void WithoutKerning(HDC Context, const ScriptFont& Font, ShapedRun& Run)
+{
+    for (std::size_t Glyph = 0; Glyph < Run.Glyphs.size(); ++Glyph) {
+        ABC Own{};
+        if (Run.Advances[Glyph] != 0 &&
+            SUCCEEDED(ScriptGetGlyphABCWidth(Context, Font.Cache, Run.Glyphs[Glyph], &Own)))
+            Run.Advances[Glyph] = Own.abcA + static_cast<int>(Own.abcB) + Own.abcC;
+    }
+}
+
 std::optional<ShapedRun> ShapeIn(HDC Context, const ScriptFont& Font, SCRIPT_ANALYSIS Analysis,
                                  std::wstring_view Units)
 {
@@ -114,6 +137,7 @@ std::optional<ShapedRun> ShapeIn(HDC Context, const ScriptFont& Font, SCRIPT_ANA
     if (FAILED(ScriptPlace(Context, Font.Cache, Run.Glyphs.data(), Made, Run.Attributes.data(), &Analysis,
                            Run.Advances.data(), Run.Offsets.data(), &Whole)))
         return std::nullopt;
+    if (!IsComplex(Analysis.eScript)) WithoutKerning(Context, Font, Run);
     SCRIPT_FONTPROPERTIES Properties{};
     Properties.cBytes = sizeof Properties;
     if (SUCCEEDED(ScriptGetFontProperties(Context, Font.Cache, &Properties)))
