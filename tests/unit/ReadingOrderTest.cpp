@@ -78,4 +78,20 @@ TEST(ReadingOrder, ArabicLettersShowInTheirJoinedForms)
     EXPECT_LT(Engine.TextWidth(Font, Word), Apart);
 }
 
+// A text of many words, long enough to be shaped in pieces where shaping is slow for long
+// runs, shows every word joined as the first: each word after it widens it by as much.
+TEST(ReadingOrder, EveryWordOfALongArabicTextIsJoined)
+{
+    const TFont Font;
+    const std::string Word = Utf8(ArabicWords.substr(0, 5));
+    const auto Words = [&](int Count) {
+        std::string Text = Word;
+        for (int I = 1; I < Count; ++I) Text += " " + Word;
+        return vcl::FontEngine::Instance().TextWidth(Font, Text);
+    };
+    const int Each = Words(2) - Words(1);
+    for (const int Count : {100, 101, 150, 301})
+        EXPECT_EQ(Words(Count), Words(1) + (Count - 1) * Each) << Count;
+}
+
 } // namespace

@@ -331,7 +331,8 @@ private:
 
 // The fonts of one size as the shaper tries them for an item, always in the same order: the
 // size's own if it has outlines, the outline fallback, then the first of the system's
-// families that has every character of the item.
+// families that has every character of the item; of these, those that have a glyph for each
+// character first.
 class GdiRenderer::SizeFonts final : public ScriptFonts
 {
 public:
@@ -347,9 +348,16 @@ public:
             ShapingFace& Face = FRenderer.FaceOf(Font);
             Fonts.push_back({Face.Font, Face.Face, &Face.Cache});
         };
+        const std::wstring Wanted(Units);
         if (FSize.Outline()) Add(FSize.Font);
         Add(FSize.Fallback);
-        Add(FRenderer.OtherFontFor(FSize, std::wstring(Units)));
+        Add(FRenderer.OtherFontFor(FSize, Wanted));
+        // Those with a glyph for every unit first: shaping a long text in a font that lacks
+        // its script costs as much as shaping it in one that has it.
+        std::stable_partition(Fonts.begin(), Fonts.end(), [&](const ScriptFont& Font) {
+            SelectObject(FRenderer.FContext, Font.Font);
+            return HasGlyphs(FRenderer.FContext, Wanted);
+        });
         return Fonts;
     }
     void AppendUnshaped(ShapedText& Into, std::string_view Text, std::size_t From, std::size_t To) override

@@ -180,8 +180,8 @@ void AppendRun(ShapedText& Into, const ShapedRun& Run, const ScriptFont& Font, s
 // Units [FromUnit, EndUnit) of an item: in the first font that has all their glyphs, else the
 // first that shapes them at all, else with the font's default glyphs; what none of them shapes
 // is drawn unshaped.
-void AppendShaped(HDC Context, std::string_view Text, const Utf16Text& Wide, SCRIPT_ANALYSIS Analysis,
-                  std::size_t FromUnit, std::size_t EndUnit, ScriptFonts& Fonts, ShapedText& Into)
+void AppendPiece(HDC Context, std::string_view Text, const Utf16Text& Wide, SCRIPT_ANALYSIS Analysis,
+                 std::size_t FromUnit, std::size_t EndUnit, ScriptFonts& Fonts, ShapedText& Into)
 {
     const std::wstring_view Units = std::wstring_view(Wide.Units).substr(FromUnit, EndUnit - FromUnit);
     const bool RightToLeft = Analysis.fRTL;
@@ -205,6 +205,46 @@ void AppendShaped(HDC Context, std::string_view Text, const Utf16Text& Wide, SCR
     }
     if (Best) return AppendRun(Into, *Best, *BestFont, Text, Wide, FromUnit, RightToLeft);
     Fonts.AppendUnshaped(Into, Text, Wide.ByteOf[FromUnit], Wide.ByteOf[EndUnit]);
+}
+
+// Wine's shaping takes time that grows with the square of a run's length (1.3 s for 32,766
+// Arabic letters), so a longer run is shaped in pieces of at most this many units.
+constexpr std::size_t LongestPiece = 512;
+
+// Where the units [From, End) are cut into pieces: after the last space of each piece, where
+// words part anyway, else (a word longer than a piece, whose letters at the cut then show as
+// at a word's end) at the last grapheme cluster boundary.
+std::vector<std::size_t> PieceEnds(std::string_view Text, const Utf16Text& Wide, std::size_t From,
+                                   std::size_t End)
+{
+    std::vector<std::size_t> Ends;
+    while (End - From > LongestPiece) {
+        std::size_t Cut = From + LongestPiece;
+        std::size_t Space = Cut;
+        while (Space > From && Wide.Units[Space - 1] != L' ') --Space;
+        if (Space > From)
+            Cut = Space;
+        else
+            while (Cut > From + 1 &&
+                   ((Wide.Units[Cut] & 0xFC00) == 0xDC00 || !IsClusterBoundary(Text, Wide.ByteOf[Cut])))
+                --Cut;
+        Ends.push_back(Cut);
+        From = Cut;
+    }
+    Ends.push_back(End);
+    return Ends;
+}
+
+// Units [FromUnit, EndUnit) of an item, piece by piece, the pieces in visual order.
+void AppendShaped(HDC Context, std::string_view Text, const Utf16Text& Wide, SCRIPT_ANALYSIS Analysis,
+                  std::size_t FromUnit, std::size_t EndUnit, ScriptFonts& Fonts, ShapedText& Into)
+{
+    const std::vector<std::size_t> Ends = PieceEnds(Text, Wide, FromUnit, EndUnit);
+    for (std::size_t Step = 0; Step < Ends.size(); ++Step) {
+        const std::size_t Piece = Analysis.fRTL ? Ends.size() - 1 - Step : Step;
+        const std::size_t From = Piece == 0 ? FromUnit : Ends[Piece - 1];
+        AppendPiece(Context, Text, Wide, Analysis, From, Ends[Piece], Fonts, Into);
+    }
 }
 
 // Whether the grapheme cluster at Byte is of characters below U+0300 only.
