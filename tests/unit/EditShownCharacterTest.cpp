@@ -8,6 +8,7 @@
 #include "system/Utf8.h"
 #include "vcl/StdCtrls.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,18 @@ protected:
         return Columns;
     }
 
+    // Visit(sample, its text, the first byte of a cluster) for each cluster of each sample,
+    // the sample's text in the box.
+    void ForEachCluster(const std::function<void(const Sample&, const std::string&, std::size_t)>& Visit)
+    {
+        for (const Sample& S : Samples) {
+            const std::string Text = Utf8(S.Text);
+            FEdit->Text = Text;
+            for (std::size_t Byte = 0; Byte < Text.size(); Byte = vcl::NextCluster(Text, Byte))
+                Visit(S, Text, Byte);
+        }
+    }
+
     TForm* FForm;
     TEdit* FEdit;
 };
@@ -65,14 +78,14 @@ protected:
 // the text name none.
 TEST_F(EditShownCharacterTest, EachColumnNamesTheClusterWhoseGlyphsCoverIt)
 {
+    ForEachCluster([&](const Sample& S, const std::string& Text, std::size_t Byte) {
+        const std::vector<int> Columns = ColumnsOf(Text, Byte);
+        EXPECT_FALSE(Columns.empty()) << S.What << " at " << Byte;
+        for (const int X : Columns) EXPECT_EQ(FEdit->ByteShownAt(X), Byte) << S.What << " column " << X;
+    });
     for (const Sample& S : Samples) {
         const std::string Text = Utf8(S.Text);
         FEdit->Text = Text;
-        for (std::size_t Byte = 0; Byte < Text.size(); Byte = vcl::NextCluster(Text, Byte)) {
-            const std::vector<int> Columns = ColumnsOf(Text, Byte);
-            EXPECT_FALSE(Columns.empty()) << S.What << " at " << Byte;
-            for (const int X : Columns) EXPECT_EQ(FEdit->ByteShownAt(X), Byte) << S.What << " column " << X;
-        }
         const int Left = FEdit->TextArea().Left - FEdit->ScrollOffset();
         const int Width = vcl::FontEngine::Instance().TextWidth(FEdit->Font(), Text);
         EXPECT_EQ(FEdit->ByteShownAt(Left - 1), std::nullopt) << S.What;
@@ -84,39 +97,29 @@ TEST_F(EditShownCharacterTest, EachColumnNamesTheClusterWhoseGlyphsCoverIt)
 // middle of that place agree, in either direction.
 TEST_F(EditShownCharacterTest, TheMiddleOfACharactersExtentsIsThatCharacter)
 {
-    for (const Sample& S : Samples) {
-        const std::string Text = Utf8(S.Text);
-        FEdit->Text = Text;
-        int Offset = 0;
-        for (std::size_t Byte = 0; Byte < Text.size(); Byte = vcl::NextCluster(Text, Byte)) {
-            const TRect Place = vcl::a11y::CharacterExtents(*FEdit, Offset);
-            const TPoint Middle{(Place.Left + Place.Right) / 2, (Place.Top + Place.Bottom) / 2};
-            EXPECT_EQ(vcl::a11y::OffsetAtPoint(*FEdit, Middle), Offset) << S.What << " character " << Offset;
-            Offset =
-                vcl::a11y::CharacterCount(std::string_view(Text).substr(0, vcl::NextCluster(Text, Byte)));
-        }
-    }
+    ForEachCluster([&](const Sample& S, const std::string& Text, std::size_t Byte) {
+        const int Offset = vcl::a11y::CharacterCount(std::string_view(Text).substr(0, Byte));
+        const TRect Place = vcl::a11y::CharacterExtents(*FEdit, Offset);
+        const TPoint Middle{(Place.Left + Place.Right) / 2, (Place.Top + Place.Bottom) / 2};
+        EXPECT_EQ(vcl::a11y::OffsetAtPoint(*FEdit, Middle), Offset) << S.What << " character " << Offset;
+    });
 }
 
 // A click in the middle of a cluster's glyphs puts the caret at one of that cluster's edges
 // on the screen.
 TEST_F(EditShownCharacterTest, AClickPutsTheCaretAtAnEdgeOfTheClusterClicked)
 {
-    for (const Sample& S : Samples) {
-        const std::string Text = Utf8(S.Text);
-        FEdit->Text = Text;
-        for (std::size_t Byte = 0; Byte < Text.size(); Byte = vcl::NextCluster(Text, Byte)) {
-            const std::vector<int> Columns = ColumnsOf(Text, Byte);
-            if (Columns.empty()) continue;
-            const int X = Columns[Columns.size() / 2];
-            FEdit->MouseDown(mbLeft, {}, X, FEdit->Height() / 2, 1);
-            FEdit->MouseUp(mbLeft, {}, X, FEdit->Height() / 2);
-            const int Caret = FEdit->ColumnOf(static_cast<std::size_t>(FEdit->CaretPosition()));
-            EXPECT_TRUE(Caret == Columns.front() || Caret == Columns.back() + 1)
-                << S.What << ": clicked at " << X << " on the cluster at " << Byte << " over columns "
-                << Columns.front() << " to " << Columns.back() << ", caret at " << Caret;
-        }
-    }
+    ForEachCluster([&](const Sample& S, const std::string& Text, std::size_t Byte) {
+        const std::vector<int> Columns = ColumnsOf(Text, Byte);
+        if (Columns.empty()) return;
+        const int X = Columns[Columns.size() / 2];
+        FEdit->MouseDown(mbLeft, {}, X, FEdit->Height() / 2, 1);
+        FEdit->MouseUp(mbLeft, {}, X, FEdit->Height() / 2);
+        const int Caret = FEdit->ColumnOf(static_cast<std::size_t>(FEdit->CaretPosition()));
+        EXPECT_TRUE(Caret == Columns.front() || Caret == Columns.back() + 1)
+            << S.What << ": clicked at " << X << " on the cluster at " << Byte << " over columns "
+            << Columns.front() << " to " << Columns.back() << ", caret at " << Caret;
+    });
 }
 
 // In Arabic wider than the box, the caret at either end of the text is inside the text area.
