@@ -235,7 +235,7 @@ std::optional<std::size_t> TEdit::ByteShownAt(int X) const
     const vcl::TextColumns& Measured = Columns();
     const long long Column = static_cast<long long>(X) - TextArea().Left + FScroll;
     if (Column < 0 || Column >= Measured.Width()) return std::nullopt;
-    return Measured.BytesWithin(static_cast<int>(Column), static_cast<int>(Column) + 1).first;
+    return Measured.ByteShownAt(static_cast<int>(Column));
 }
 
 int TEdit::ByteAt(int X) const

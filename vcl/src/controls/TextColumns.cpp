@@ -50,6 +50,9 @@ void TextColumns::Measure(const TFont& Font, std::string_view Text)
     for (std::size_t I = 1; I < Rest.size(); ++I) FOffsets.push_back(Base + Rest[I]);
     for (std::size_t Byte = From; Byte < FText.size();)
         FBoundaries.push_back(Byte = NextBoundary(FText, Byte));
+    FShaped = NeedsShaping(FText);
+    // Text read right to left ends at its left: the line's width is its glyphs' advances.
+    FWidth = FShaped ? FontEngine::Instance().TextWidth(Font, FText) : FOffsets.back();
 }
 
 std::size_t TextColumns::IndexOf(std::size_t Byte) const
@@ -65,10 +68,18 @@ int TextColumns::XOf(std::size_t Byte) const
 
 std::size_t TextColumns::ByteNear(int X) const
 {
+    if (FShaped) return FontEngine::Instance().HitTest(FFont, FText, X);
     auto Nearest = std::lower_bound(FOffsets.begin(), FOffsets.end(), X);
     if (Nearest == FOffsets.end() || (Nearest != FOffsets.begin() && X - *std::prev(Nearest) <= *Nearest - X))
         Nearest = std::prev(Nearest);
     return FBoundaries[static_cast<std::size_t>(std::distance(FOffsets.begin(), Nearest))];
+}
+
+std::optional<std::size_t> TextColumns::ByteShownAt(int X) const
+{
+    if (FShaped) return FontEngine::Instance().ClusterAt(FFont, FText, X);
+    if (X < 0 || X >= FWidth) return std::nullopt;
+    return BytesWithin(X, X + 1).first;
 }
 
 std::pair<std::size_t, std::size_t> TextColumns::BytesWithin(int Left, int Right) const

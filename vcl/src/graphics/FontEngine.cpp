@@ -194,6 +194,16 @@ std::size_t FontEngine::HitTest(const TFont& Font, std::string_view Text, int X)
     return Nearest;
 }
 
+std::optional<std::size_t> FontEngine::ClusterAt(const TFont& Font, std::string_view Text, int X)
+{
+    int Pen = 0;
+    for (const ShapedGlyph& Glyph : *ShapedOf(FRenderer->Resolve(Font), Text)) {
+        if (X >= Pen && X < Pen + Glyph.Advance) return Glyph.Cluster;
+        Pen += Glyph.Advance;
+    }
+    return std::nullopt;
+}
+
 void FontEngine::RenderCommonGlyphs()
 {
     FRenderer->RenderCommonGlyphs();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,9 @@ public:
     std::vector<TextSpan> Spans(const TFont& Font, std::string_view Text, std::size_t From, std::size_t To);
     // The byte index of the cluster boundary nearest to X; of two equally near, the first.
     std::size_t HitTest(const TFont& Font, std::string_view Text, int X);
+    // The byte where the cluster starts whose glyphs cover the column X; none where no glyph
+    // advances over it.
+    std::optional<std::size_t> ClusterAt(const TFont& Font, std::string_view Text, int X);
 
     // Calls Visit for each glyph from left to right (within Window) with its image, where it
     // goes (PenX from the start of the text, Rise above the baseline) and the byte index where

@@ -1,7 +1,7 @@
 // A text as glyphs: what a font renderer makes of a string, and what everything that measures
 // or draws text walks. The seam between the font engine and the renderers: the FreeType
-// renderer fills it from HarfBuzz and FriBidi (or, for text that needs neither, one glyph a
-// character), the GDI renderer one glyph a character.
+// renderer fills it from HarfBuzz and FriBidi, the GDI renderer from Uniscribe (each, for text
+// that needs no shaping, one glyph a character).
 #pragma once
 
 #include <cstddef>

@@ -1,18 +1,21 @@
-// Text through the system's own fonts on Windows: each glyph drawn by GDI (grey-scale
-// anti-aliased where the font has outlines, as a bitmap font is where it has none) into a
-// 32-bit DIB section, white on black, and read back as coverage.
+// Text through the system's own fonts on Windows: text that needs shaping shaped and ordered by
+// Uniscribe (UniscribeShaper.h), other text one glyph a character; each glyph drawn by GDI
+// (grey-scale anti-aliased where the font has outlines, as a bitmap font is where it has none)
+// into a 32-bit DIB section, white on black, and read back as coverage.
 #include "graphics/FontEngine.h"
 #include "graphics/FontRenderer.h"
 #include "platform/Platform.h"
 #include "system/Utf8.h"
 
 // After the layer's headers: the system's define names (DEFAULT_CHARSET) that they declare.
+#include "platform/windows/UniscribeShaper.h"
 #include "platform/windows/Win32Api.h"
 #include "platform/windows/Win32Dib.h"
 #include "platform/windows/Win32Text.h"
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -46,10 +49,21 @@ struct GdiSize : FontSize
     HFONT Fallback = nullptr;
     std::uint32_t FirstAbsent = 0; // the first code the font has no glyph for, 0: any may be absent
     FontRequest Request;
-    // Further fonts at this size, each found for a character that neither font above has,
-    // and which of them draws each such character (nullptr: none does).
-    std::vector<HFONT> Others;
+    // Further fonts at this size, by family, made for characters that neither font above has
+    // (nullptr: the family does not come near the size), and which of them draws each such
+    // character (nullptr: none does).
+    std::map<std::wstring, HFONT> Others;
     std::unordered_map<char32_t, HFONT> OtherFor;
+
+    bool Outline() const { return FirstAbsent == 0; }
+};
+
+// An outline font as shaped text names it: its face, and Uniscribe's cache of it.
+struct ShapingFace
+{
+    HFONT Font = nullptr;
+    std::uint32_t Face = 0;
+    SCRIPT_CACHE Cache = nullptr;
 };
 
 HFONT MakeFont(const FontRequest& Request, const std::wstring& Name, BYTE Precision)
@@ -173,6 +187,14 @@ bool FitsSurface(HDC Context, WORD Glyph, int Width, int Height)
     return Box.gmBlackBoxX <= static_cast<UINT>(Width) && Box.gmBlackBoxY <= static_cast<UINT>(Height);
 }
 
+// Draws the glyph of the font selected into Context with its pen at (X, Y) on a Width x Height
+// surface, unless its black box is beyond the surface.
+void DrawGlyphIndex(HDC Context, WORD Glyph, int X, int Y, int Width, int Height)
+{
+    if (FitsSurface(Context, Glyph, Width, Height))
+        ExtTextOutW(Context, X, Y, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(&Glyph), 1, nullptr);
+}
+
 // A white-on-black drawing surface for one glyph at a time, grown as glyphs need.
 class GlyphSurface
 {
@@ -255,10 +277,12 @@ public:
     }
     ~GdiRenderer() override
     {
+        for (ShapingFace& Face : FFaces) ScriptFreeCache(&Face.Cache);
         for (auto& [Request, Size] : FSizes) {
             DeleteObject(Size.Font);
             DeleteObject(Size.Fallback);
-            for (const HFONT Other : Size.Others) DeleteObject(Other);
+            for (const auto& [Name, Other] : Size.Others)
+                if (Other) DeleteObject(Other);
         }
         DeleteDC(FContext);
     }
@@ -266,31 +290,93 @@ public:
     GdiRenderer& operator=(const GdiRenderer&) = delete;
 
     FontSize& Resolve(const TFont& Font) override;
-    // One glyph a character, left to right; its index is the character's code.
+    // Text below U+0300 one glyph a character, left to right, its index the character's code
+    // and its face the size's own; other text through Uniscribe, its glyphs those of the
+    // outline font that shaped them.
     ShapedText Shape(FontSize& Size, std::string_view Text) override;
-    const GlyphImage& Glyph(FontSize& Size, const ShapedGlyph& Shaped) override
-    {
-        return Glyph(Size, static_cast<char32_t>(Shaped.Index));
-    }
+    const GlyphImage& Glyph(FontSize& Size, const ShapedGlyph& Shaped) override;
     void RenderCommonGlyphs() override;
     const GlyphCache& Glyphs() const override { return FCache; }
 
 private:
+    class SizeFonts;
+
     int Advance(FontSize& Size, char32_t Code);
+    void AppendUnshaped(GdiSize& Size, ShapedText& Into, std::string_view Text, std::size_t From,
+                        std::size_t To);
     const GlyphImage& Glyph(FontSize& Size, char32_t Code);
+    const GlyphImage& IndexedGlyph(GdiSize& Size, const ShapedGlyph& Shaped);
+    // The image of what Draw(X, Y, Width, Height) puts on a cleared surface with its pen at
+    // (X, Y), with room for glyphs that overhang their advance or the cell by up to a cell.
+    template <class Drawing> GlyphImage Rendered(const GdiSize& Size, int Advance, Drawing Draw);
+    ShapingFace& FaceOf(HFONT Font);
     GdiSize MakeSize(const FontRequest& Request);
     // Selects the font that draws Units: Size's own, or its fallback.
     void SelectFor(GdiSize& Size, char32_t Code, const std::wstring& Units);
-    // A font of the system's families at Size's size that has Units; nullptr if none has.
-    HFONT OtherFontFor(GdiSize& Size, const std::wstring& Units);
+    // The first of the system's families, in the system's order, that has every one of Units
+    // at Size's size; nullptr if none has. The same units get the same font whatever was
+    // drawn before.
+    HFONT OtherFontFor(GdiSize& Size, std::wstring Units);
+    // Family at Size's size; nullptr if it does not come near that size.
+    HFONT SizedFamily(const GdiSize& Size, const std::wstring& Family);
 
     HDC FContext;
     GlyphSurface FSurface;
     std::map<FontRequest, GdiSize> FSizes;
     GlyphCache FCache{FontEngine::MaxCachedGlyphs, FontEngine::MaxCachedGlyphBytes};
     std::uint32_t FNextId = 0;
-    std::vector<Family> FFamilies; // listed when first needed
+    std::vector<Family> FFamilies;  // listed when first needed
+    std::deque<ShapingFace> FFaces; // the shaper holds their caches' places
 };
+
+// The fonts of one size as the shaper tries them for an item, always in the same order: the
+// size's own if it has outlines, the outline fallback, then the first of the system's
+// families that has every character of the item; of these, those that have a glyph for each
+// character first.
+class GdiRenderer::SizeFonts final : public ScriptFonts
+{
+public:
+    SizeFonts(GdiRenderer& Renderer, GdiSize& Size) : FRenderer(Renderer), FSize(Size) {}
+
+    std::vector<ScriptFont> FontsFor(std::wstring_view Units) override
+    {
+        std::vector<ScriptFont> Fonts;
+        const auto Add = [&](HFONT Font) {
+            if (!Font ||
+                std::any_of(Fonts.begin(), Fonts.end(), [&](const ScriptFont& F) { return F.Font == Font; }))
+                return;
+            ShapingFace& Face = FRenderer.FaceOf(Font);
+            Fonts.push_back({Face.Font, Face.Face, &Face.Cache});
+        };
+        const std::wstring Wanted(Units);
+        if (FSize.Outline()) Add(FSize.Font);
+        Add(FSize.Fallback);
+        Add(FRenderer.OtherFontFor(FSize, Wanted));
+        // Those with a glyph for every unit first: shaping a long text in a font that lacks
+        // its script costs as much as shaping it in one that has it.
+        std::stable_partition(Fonts.begin(), Fonts.end(), [&](const ScriptFont& Font) {
+            SelectObject(FRenderer.FContext, Font.Font);
+            return HasGlyphs(FRenderer.FContext, Wanted);
+        });
+        return Fonts;
+    }
+    void AppendUnshaped(ShapedText& Into, std::string_view Text, std::size_t From, std::size_t To) override
+    {
+        FRenderer.AppendUnshaped(FSize, Into, Text, From, To);
+    }
+
+private:
+    GdiRenderer& FRenderer;
+    GdiSize& FSize;
+};
+
+ShapingFace& GdiRenderer::FaceOf(HFONT Font)
+{
+    const auto Known = std::find_if(FFaces.begin(), FFaces.end(),
+                                    [&](const ShapingFace& Face) { return Face.Font == Font; });
+    if (Known != FFaces.end()) return *Known;
+    return FFaces.emplace_back(ShapingFace{Font, FNextId++, nullptr});
+}
 
 GdiSize GdiRenderer::MakeSize(const FontRequest& Request)
 {
@@ -343,26 +429,31 @@ void GdiRenderer::SelectFor(GdiSize& Size, char32_t Code, const std::wstring& Un
     SelectObject(FContext, Known->second ? Known->second : Size.Fallback);
 }
 
-HFONT GdiRenderer::OtherFontFor(GdiSize& Size, const std::wstring& Units)
+HFONT GdiRenderer::OtherFontFor(GdiSize& Size, std::wstring Units)
 {
-    for (const HFONT Other : Size.Others) {
-        SelectObject(FContext, Other);
-        if (HasGlyphs(FContext, Units)) return Other;
-    }
+    std::sort(Units.begin(), Units.end());
+    Units.erase(std::unique(Units.begin(), Units.end()), Units.end());
     if (FFamilies.empty()) FFamilies = Families(FContext);
     for (const Family& Listed : FFamilies) {
         if (!std::all_of(Units.begin(), Units.end(), [&](wchar_t Unit) { return Listed.Has(Unit); }))
             continue;
-        const HFONT Candidate = MakeFont(Size.Request, Listed.Name, OUT_OUTLINE_PRECIS);
-        if (!Candidate) continue;
-        SelectObject(FContext, Candidate);
-        if (ScalesTo(FContext, GdiHeight(Size.Request.Height)) && HasGlyphs(FContext, Units)) {
-            Size.Others.push_back(Candidate);
-            return Candidate;
-        }
-        SelectObject(FContext, Size.Font);
-        DeleteObject(Candidate);
+        auto [Known, Unseen] = Size.Others.try_emplace(Listed.Name, nullptr);
+        if (Unseen) Known->second = SizedFamily(Size, Listed.Name);
+        if (!Known->second) continue;
+        SelectObject(FContext, Known->second);
+        if (HasGlyphs(FContext, Units)) return Known->second;
     }
+    return nullptr;
+}
+
+HFONT GdiRenderer::SizedFamily(const GdiSize& Size, const std::wstring& Family)
+{
+    const HFONT Made = MakeFont(Size.Request, Family, OUT_OUTLINE_PRECIS);
+    if (!Made) return nullptr;
+    SelectObject(FContext, Made);
+    if (ScalesTo(FContext, GdiHeight(Size.Request.Height))) return Made;
+    SelectObject(FContext, Size.Font);
+    DeleteObject(Made);
     return nullptr;
 }
 
@@ -393,14 +484,44 @@ int GdiRenderer::Advance(FontSize& Size, char32_t Code)
 
 ShapedText GdiRenderer::Shape(FontSize& Size, std::string_view Text)
 {
+    auto& Sized = static_cast<GdiSize&>(Size);
+    if (NeedsShaping(Text)) {
+        SizeFonts Fonts(*this, Sized);
+        return ShapeWithUniscribe(FContext, Text, Fonts);
+    }
     ShapedText Glyphs;
     Glyphs.reserve(Text.size());
-    for (std::size_t Byte = 0; Byte < Text.size(); Byte = NextBoundary(Text, Byte)) {
-        const char32_t Code = DecodeAt(Text, Byte);
-        Glyphs.push_back(
-            {static_cast<GdiSize&>(Size).Id, static_cast<std::uint32_t>(Code), Byte, Advance(Size, Code)});
-    }
+    AppendUnshaped(Sized, Glyphs, Text, 0, Text.size());
     return Glyphs;
+}
+
+void GdiRenderer::AppendUnshaped(GdiSize& Size, ShapedText& Into, std::string_view Text, std::size_t From,
+                                 std::size_t To)
+{
+    for (std::size_t Byte = From; Byte < To; Byte = NextBoundary(Text, Byte)) {
+        const char32_t Code = DecodeAt(Text, Byte);
+        Into.push_back({Size.Id, static_cast<std::uint32_t>(Code), Byte, Advance(Size, Code)});
+    }
+}
+
+const GlyphImage& GdiRenderer::Glyph(FontSize& Size, const ShapedGlyph& Shaped)
+{
+    auto& Sized = static_cast<GdiSize&>(Size);
+    if (Shaped.Face == Sized.Id) return Glyph(Size, static_cast<char32_t>(Shaped.Index));
+    return IndexedGlyph(Sized, Shaped);
+}
+
+template <class Drawing> GlyphImage GdiRenderer::Rendered(const GdiSize& Size, int Advance, Drawing Draw)
+{
+    const int Margin = Size.Ascent + Size.Descent;
+    const int Width = std::max(Advance, 0) + 2 * Margin;
+    const int Height = 3 * Margin;
+    const std::uint32_t* Bits = FSurface.Clear(Width, Height);
+    Draw(Margin, Margin + Size.Ascent, Width, Height);
+    GdiFlush();
+    GlyphImage Made = CoverageOf(Bits, FSurface.Width(), Width, Height, Margin, Margin + Size.Ascent);
+    Made.Advance = Advance;
+    return Made;
 }
 
 const GlyphImage& GdiRenderer::Glyph(FontSize& Size, char32_t Code)
@@ -409,23 +530,28 @@ const GlyphImage& GdiRenderer::Glyph(FontSize& Size, char32_t Code)
     const GlyphCache::Key Key = GlyphCache::MakeKey(Sized.Id, static_cast<std::uint32_t>(Code));
     if (const GlyphImage* Cached = FCache.Find(Key)) return *Cached;
     const int Advanced = Advance(Size, Code);
-    // Room for glyphs that overhang their advance or the cell by up to a cell.
-    const int Margin = Sized.Ascent + Sized.Descent;
-    const int Width = Advanced + 2 * Margin;
-    const int Height = 3 * Margin;
-    const std::uint32_t* Bits = FSurface.Clear(Width, Height);
-    const std::wstring Units = Utf16OfCode(Code);
-    SelectFor(Sized, Code, Units);
-    if (std::optional<WORD> Glyph = OutlineGlyphOf(FContext, Units)) {
-        if (FitsSurface(FContext, *Glyph, Width, Height))
-            ExtTextOutW(FContext, Margin, Margin + Sized.Ascent, ETO_GLYPH_INDEX, nullptr,
-                        reinterpret_cast<LPCWSTR>(&*Glyph), 1, nullptr);
-    } else {
-        TextOutW(FContext, Margin, Margin + Sized.Ascent, Units.c_str(), static_cast<int>(Units.size()));
-    }
-    GdiFlush();
-    GlyphImage Made = CoverageOf(Bits, FSurface.Width(), Width, Height, Margin, Margin + Sized.Ascent);
-    Made.Advance = Advanced;
+    GlyphImage Made = Rendered(Sized, Advanced, [&](int X, int Y, int Width, int Height) {
+        const std::wstring Units = Utf16OfCode(Code);
+        SelectFor(Sized, Code, Units);
+        if (std::optional<WORD> Glyph = OutlineGlyphOf(FContext, Units))
+            DrawGlyphIndex(FContext, *Glyph, X, Y, Width, Height);
+        else
+            TextOutW(FContext, X, Y, Units.c_str(), static_cast<int>(Units.size()));
+    });
+    return FCache.Insert(Key, std::move(Made));
+}
+
+const GlyphImage& GdiRenderer::IndexedGlyph(GdiSize& Size, const ShapedGlyph& Shaped)
+{
+    const GlyphCache::Key Key = GlyphCache::MakeKey(Shaped.Face, Shaped.Index);
+    if (const GlyphImage* Cached = FCache.Find(Key)) return *Cached;
+    const auto Face = std::find_if(FFaces.begin(), FFaces.end(),
+                                   [&](const ShapingFace& Known) { return Known.Face == Shaped.Face; });
+    GlyphImage Made = Rendered(Size, Shaped.Advance, [&](int X, int Y, int Width, int Height) {
+        if (Face == FFaces.end()) return;
+        SelectObject(FContext, Face->Font);
+        DrawGlyphIndex(FContext, static_cast<WORD>(Shaped.Index), X, Y, Width, Height);
+    });
     return FCache.Insert(Key, std::move(Made));
 }
 
