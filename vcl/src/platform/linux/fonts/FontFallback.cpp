@@ -1,6 +1,6 @@
 #include "platform/linux/fonts/FontFallback.h"
 
-#include <fontconfig/fontconfig.h>
+#include "platform/linux/fonts/FontLookup.h"
 
 #include <utility>
 
@@ -11,49 +11,16 @@ struct FallbackFonts::Impl
     std::string Family;
     bool Bold = false;
     bool Italic = false;
-    FcFontSet* Sorted = nullptr;
+    std::unique_ptr<FallbackOrder> Order;
 
-    ~Impl()
+    // Null when the module that sorts the fonts is missing: no font stands in then.
+    FallbackOrder* Sorted()
     {
-        if (Sorted) FcFontSetDestroy(Sorted);
+        if (!Order)
+            if (FontLookup* Lookup = LoadedFontLookup()) Order = Lookup->Fallbacks(Family, Bold, Italic);
+        return Order.get();
     }
-
-    FcFontSet* List();
-    std::optional<FontFile> FirstWith(char32_t Code, bool ColourOnly);
 };
-
-FcFontSet* FallbackFonts::Impl::List()
-{
-    if (Sorted) return Sorted;
-    FcPattern* Pattern = StylePattern(Family, Bold, Italic);
-    FcResult Result = FcResultNoMatch;
-    // Trimmed: a font that covers nothing the fonts before it do not is left out.
-    Sorted = FcFontSort(FontConfiguration(), Pattern, FcTrue, nullptr, &Result);
-    FcPatternDestroy(Pattern);
-    if (!Sorted) Sorted = FcFontSetCreate();
-    return Sorted;
-}
-
-std::optional<FontFile> FallbackFonts::Impl::FirstWith(char32_t Code, bool ColourOnly)
-{
-    FcFontSet* Fonts = List();
-    for (int I = 0; I < Fonts->nfont; ++I) {
-        FcPattern* Font = Fonts->fonts[I];
-        FcCharSet* Characters = nullptr;
-        if (FcPatternGetCharSet(Font, FC_CHARSET, 0, &Characters) != FcResultMatch ||
-            !FcCharSetHasChar(Characters, Code))
-            continue;
-        FcBool Colour = FcFalse;
-        FcPatternGetBool(Font, FC_COLOR, 0, &Colour);
-        if (ColourOnly && !Colour) continue;
-        FcChar8* Path = nullptr;
-        if (FcPatternGetString(Font, FC_FILE, 0, &Path) != FcResultMatch) continue;
-        int Index = 0;
-        FcPatternGetInteger(Font, FC_INDEX, 0, &Index);
-        return FontFile{reinterpret_cast<const char*>(Path), Index};
-    }
-    return std::nullopt;
-}
 
 FallbackFonts::FallbackFonts(std::string Family, bool Bold, bool Italic) : FImpl(std::make_unique<Impl>())
 {
@@ -67,9 +34,11 @@ FallbackFonts::~FallbackFonts() = default;
 
 std::optional<FontFile> FallbackFonts::FontFor(char32_t Code)
 {
+    FallbackOrder* Order = FImpl->Sorted();
+    if (!Order) return std::nullopt;
     if (IsEmojiPresentation(Code))
-        if (auto Colour = FImpl->FirstWith(Code, true)) return Colour;
-    return FImpl->FirstWith(Code, false);
+        if (auto Colour = Order->FirstWith(Code, true)) return Colour;
+    return Order->FirstWith(Code, false);
 }
 
 bool IsEmojiPresentation(char32_t Code)

@@ -10,8 +10,9 @@
 namespace vcl {
 
 // fontconfig's fonts for a family and style, best first, as it sorts them for the same
-// pattern the font was matched with. The list is asked for when the first character is
-// looked up, not before: text that its own font covers costs nothing here.
+// pattern the font was matched with (FontLookup.h). The list is asked for when the first
+// character is looked up, not before: text that its own font covers costs nothing here, and
+// does not load fontconfig.
 class FallbackFonts
 {
 public:

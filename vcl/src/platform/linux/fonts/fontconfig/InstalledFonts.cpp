@@ -1,4 +1,4 @@
-#include "platform/linux/fonts/InstalledFonts.h"
+#include "platform/linux/fonts/fontconfig/InstalledFonts.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

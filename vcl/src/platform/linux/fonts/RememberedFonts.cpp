@@ -1,0 +1,172 @@
+#include "platform/linux/fonts/RememberedFonts.h"
+
+#include "platform/linux/fonts/FontDependencies.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace vcl {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* FirstLine = "OptionApp remembered fonts 1";
+constexpr const char* LastLine = "end";
+
+std::string Question(const std::string& Family, bool Bold, bool Italic)
+{
+    return std::string(Bold ? "bold" : "regular") + (Italic ? " italic" : "") + "\t" + Family;
+}
+
+std::vector<std::string> Fields(const std::string& Line)
+{
+    std::vector<std::string> Parts;
+    std::istringstream In(Line);
+    for (std::string Part; std::getline(In, Part, '\t');) Parts.push_back(Part);
+    return Parts;
+}
+
+// Whether every path line of Lines still describes its path, and every watched root has one.
+bool PathsHold(const std::vector<std::string>& Lines)
+{
+    std::vector<std::string> Described;
+    for (const std::string& Line : Lines) {
+        const std::vector<std::string> Parts = Fields(Line);
+        if (Parts.size() != 3 || Parts[0] != "path" || Identity(Parts[2]) != Parts[1]) return false;
+        Described.push_back(Parts[2]);
+    }
+    std::sort(Described.begin(), Described.end());
+    for (const fs::path& Root : WatchedRoots())
+        if (!std::binary_search(Described.begin(), Described.end(), Root.string())) return false;
+    return true;
+}
+
+// "answer", the question's two fields, whether it stands in, the face's index, the font file's
+// identity, and its path.
+std::string AnswerLine(const std::string& Question, const FontFile& File, const std::string& Identity)
+{
+    return "answer\t" + Question + "\t" + (File.StandsIn ? "1" : "0") + "\t" + std::to_string(File.Index) +
+           "\t" + Identity + "\t" + File.Path;
+}
+
+bool Printable(const std::string& Text)
+{
+    return Text.find_first_of("\t\n") == std::string::npos;
+}
+
+} // namespace
+
+fs::path RememberedFontsFile()
+{
+    const char* Cache = std::getenv("XDG_CACHE_HOME");
+    if (Cache && Cache[0] == '/') return fs::path(Cache) / "optionapp" / "fonts";
+    const char* Home = std::getenv("HOME");
+    if (Home && Home[0] == '/') return fs::path(Home) / ".cache" / "optionapp" / "fonts";
+    return {};
+}
+
+RememberedFonts& RememberedFonts::Instance()
+{
+    static RememberedFonts Record(RememberedFontsFile());
+    return Record;
+}
+
+RememberedFonts::RememberedFonts(fs::path File) : FFile(std::move(File)) {}
+
+void RememberedFonts::Load()
+{
+    if (FLoaded) return;
+    FLoaded = true;
+    if (FFile.empty()) return;
+    std::ifstream In(FFile, std::ios::binary);
+    std::ostringstream Text;
+    Text << In.rdbuf();
+    if (!Read(Text.str())) {
+        FDepends.clear();
+        FAnswers.clear();
+    }
+}
+
+// The record: its first line, the environment's lines as they are now, the watched paths'
+// lines, the answers, and its last line.
+bool RememberedFonts::Read(const std::string& Text)
+{
+    std::vector<std::string> Lines;
+    std::istringstream In(Text);
+    for (std::string Line; std::getline(In, Line);) Lines.push_back(Line);
+    if (Text.empty() || Text.back() != '\n' || Lines.size() < 2 || Lines.front() != FirstLine ||
+        Lines.back() != LastLine)
+        return false;
+    const std::vector<std::string> Environment = EnvironmentLines();
+    if (Lines.size() < Environment.size() + 2 ||
+        !std::equal(Environment.begin(), Environment.end(), Lines.begin() + 1))
+        return false;
+    const auto PathsBegin = Lines.begin() + static_cast<std::ptrdiff_t>(Environment.size()) + 1;
+    const auto AnswersBegin = std::find_if(
+        PathsBegin, Lines.end() - 1, [](const std::string& Line) { return Line.starts_with("answer\t"); });
+    if (!PathsHold({PathsBegin, AnswersBegin})) return false;
+    for (auto Line = AnswersBegin; Line != Lines.end() - 1; ++Line) {
+        const std::vector<std::string> Parts = Fields(*Line);
+        if (Parts.size() != 7 || Parts[0] != "answer" || (Parts[3] != "0" && Parts[3] != "1")) return false;
+        char* End = nullptr;
+        const long Index = std::strtol(Parts[4].c_str(), &End, 10);
+        if (Parts[4].empty() || *End != '\0' || Index < 0 || Index > 0xFFFF) return false;
+        FAnswers.push_back(
+            {Parts[1] + "\t" + Parts[2], {Parts[6], static_cast<int>(Index), Parts[3] == "1"}, Parts[5]});
+    }
+    FDepends.assign(Lines.begin() + 1, AnswersBegin);
+    return true;
+}
+
+std::optional<FontFile> RememberedFonts::Find(const std::string& Family, bool Bold, bool Italic)
+{
+    Load();
+    const std::string Asked = Question(Family, Bold, Italic);
+    const auto Known = std::find_if(FAnswers.begin(), FAnswers.end(),
+                                    [&](const KeptAnswer& Kept) { return Kept.Question == Asked; });
+    if (Known != FAnswers.end() && Identity(Known->File.Path) == Known->Identity) return Known->File;
+    if (Known != FAnswers.end()) FAnswers.erase(Known);
+    if (FDepends.empty() && !FFile.empty()) {
+        FDepends = EnvironmentLines();
+        const std::vector<std::string> Paths = WatchedPathLines();
+        FDepends.insert(FDepends.end(), Paths.begin(), Paths.end());
+    }
+    return std::nullopt;
+}
+
+void RememberedFonts::Remember(const std::string& Family, bool Bold, bool Italic, const FontFile& Answer)
+{
+    if (FDepends.empty() || !Printable(Family) || !Printable(Answer.Path)) return;
+    const std::string Asked = Question(Family, Bold, Italic);
+    std::erase_if(FAnswers, [&](const KeptAnswer& Kept) { return Kept.Question == Asked; });
+    FAnswers.push_back({Asked, Answer, Identity(Answer.Path)});
+    Write();
+}
+
+// Written beside the record and renamed over it, so that a reader sees the old or the new one.
+void RememberedFonts::Write() const
+{
+    std::error_code Failed;
+    fs::create_directories(FFile.parent_path(), Failed);
+    const fs::path Written = FFile.string() + "." + std::to_string(getpid());
+    {
+        std::ofstream Out(Written, std::ios::binary | std::ios::trunc);
+        Out << FirstLine << '\n';
+        for (const std::string& Line : FDepends) Out << Line << '\n';
+        for (const KeptAnswer& Kept : FAnswers)
+            Out << AnswerLine(Kept.Question, Kept.File, Kept.Identity) << '\n';
+        Out << LastLine << '\n';
+        if (!Out.flush()) {
+            fs::remove(Written, Failed);
+            return;
+        }
+    }
+    fs::rename(Written, FFile, Failed);
+    if (Failed) fs::remove(Written, Failed);
+}
+
+} // namespace vcl
