@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,10 +121,14 @@ public:
     fs::path Root, Home, Program;
 
 private:
-    // Command with nothing of this process's environment but the variables named here.
+    // Command with nothing of this process's environment but the variables named here (and the
+    // sanitizer's options).
     std::string Run(const std::string& Command, const std::vector<std::string>& Environment) const
     {
         std::string Line = "env -i HOME='" + Home.string() + "' PATH=/usr/bin:/bin LANG=C.UTF-8";
+        // The sanitizer build's checks hold in the children too.
+        if (const char* Sanitizer = std::getenv("ASAN_OPTIONS"))
+            Line += std::string(" ASAN_OPTIONS=") + Sanitizer;
         for (const std::string& Variable : Environment) Line += " '" + Variable + "'";
         Line += " " + Command + " 2>&1";
         std::string Output;
