@@ -3,9 +3,12 @@
 #include "platform/linux/fonts/FontDependencies.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
+#include <string_view>
 #include <unistd.h>
 
 namespace vcl {
@@ -22,22 +25,27 @@ std::string Question(const std::string& Family, bool Bold, bool Italic)
     return std::string(Bold ? "bold" : "regular") + (Italic ? " italic" : "") + "\t" + Family;
 }
 
-std::vector<std::string> Fields(const std::string& Line)
+// The parts of Text between the separators.
+std::vector<std::string_view> Split(std::string_view Text, char Separator)
 {
-    std::vector<std::string> Parts;
-    std::istringstream In(Line);
-    for (std::string Part; std::getline(In, Part, '\t');) Parts.push_back(Part);
-    return Parts;
+    std::vector<std::string_view> Parts;
+    for (std::size_t Start = 0;;) {
+        const std::size_t End = Text.find(Separator, Start);
+        Parts.push_back(Text.substr(Start, End - Start));
+        if (End == std::string_view::npos) return Parts;
+        Start = End + 1;
+    }
 }
 
 // Whether every path line of Lines still describes its path, and every watched root has one.
-bool PathsHold(const std::vector<std::string>& Lines)
+bool PathsHold(std::span<const std::string_view> Lines)
 {
     std::vector<std::string> Described;
-    for (const std::string& Line : Lines) {
-        const std::vector<std::string> Parts = Fields(Line);
-        if (Parts.size() != 3 || Parts[0] != "path" || Identity(Parts[2]) != Parts[1]) return false;
-        Described.push_back(Parts[2]);
+    for (const std::string_view Line : Lines) {
+        const std::vector<std::string_view> Parts = Split(Line, '\t');
+        if (Parts.size() != 3 || Parts[0] != "path") return false;
+        Described.emplace_back(Parts[2]);
+        if (Identity(Described.back()) != Parts[1]) return false;
     }
     std::sort(Described.begin(), Described.end());
     for (const fs::path& Root : WatchedRoots())
@@ -95,28 +103,28 @@ void RememberedFonts::Load()
 // lines, the answers, and its last line.
 bool RememberedFonts::Read(const std::string& Text)
 {
-    std::vector<std::string> Lines;
-    std::istringstream In(Text);
-    for (std::string Line; std::getline(In, Line);) Lines.push_back(Line);
-    if (Text.empty() || Text.back() != '\n' || Lines.size() < 2 || Lines.front() != FirstLine ||
-        Lines.back() != LastLine)
-        return false;
+    if (Text.empty() || Text.back() != '\n') return false;
+    const std::vector<std::string_view> Lines =
+        Split(std::string_view(Text).substr(0, Text.size() - 1), '\n');
+    if (Lines.size() < 2 || Lines.front() != FirstLine || Lines.back() != LastLine) return false;
     const std::vector<std::string> Environment = EnvironmentLines();
     if (Lines.size() < Environment.size() + 2 ||
         !std::equal(Environment.begin(), Environment.end(), Lines.begin() + 1))
         return false;
     const auto PathsBegin = Lines.begin() + static_cast<std::ptrdiff_t>(Environment.size()) + 1;
     const auto AnswersBegin = std::find_if(
-        PathsBegin, Lines.end() - 1, [](const std::string& Line) { return Line.starts_with("answer\t"); });
+        PathsBegin, Lines.end() - 1, [](std::string_view Line) { return Line.starts_with("answer\t"); });
     if (!PathsHold({PathsBegin, AnswersBegin})) return false;
     for (auto Line = AnswersBegin; Line != Lines.end() - 1; ++Line) {
-        const std::vector<std::string> Parts = Fields(*Line);
+        const std::vector<std::string_view> Parts = Split(*Line, '\t');
         if (Parts.size() != 7 || Parts[0] != "answer" || (Parts[3] != "0" && Parts[3] != "1")) return false;
-        char* End = nullptr;
-        const long Index = std::strtol(Parts[4].c_str(), &End, 10);
-        if (Parts[4].empty() || *End != '\0' || Index < 0 || Index > 0xFFFF) return false;
-        FAnswers.push_back(
-            {Parts[1] + "\t" + Parts[2], {Parts[6], static_cast<int>(Index), Parts[3] == "1"}, Parts[5]});
+        int Index = -1;
+        const char* const IndexEnd = Parts[4].data() + Parts[4].size();
+        if (std::from_chars(Parts[4].data(), IndexEnd, Index).ptr != IndexEnd || Index < 0 || Index > 0xFFFF)
+            return false;
+        FAnswers.push_back({std::string(Parts[1]) + "\t" + std::string(Parts[2]),
+                            {std::string(Parts[6]), Index, Parts[3] == "1"},
+                            std::string(Parts[5])});
     }
     FDepends.assign(Lines.begin() + 1, AnswersBegin);
     return true;
