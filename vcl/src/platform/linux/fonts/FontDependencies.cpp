@@ -43,10 +43,12 @@ fs::path BaseFolder(const char* Name, const char* Fallback)
 
 struct Roots
 {
-    std::vector<fs::path> Program, FontFolders, CacheFolders, Configuration;
+    std::vector<fs::path> Program, FontFolders, CacheFolders, SystemRules, Configuration;
 };
 
-// As Debian's fonts.conf names them.
+// As Debian's fonts.conf names them. The system's rules are some fifty links into the packages'
+// files, which change with the packages, and the folder of links with any rule enabled or
+// disabled: it is watched by its own identity, the user's folders with every file in them.
 Roots AllRoots()
 {
     const fs::path Home = Variable("HOME");
@@ -57,8 +59,9 @@ Roots AllRoots()
                        BaseFolder("XDG_DATA_HOME", ".local/share") / "fonts", Home / ".fonts"};
     All.CacheFolders = {"/var/cache/fontconfig", BaseFolder("XDG_CACHE_HOME", ".cache") / "fontconfig",
                         Home / ".fontconfig"};
-    All.Configuration = {"/etc/fonts",      "/etc/fonts/conf.d",  Config,
-                         Config / "conf.d", Home / ".fonts.conf", Home / ".fonts.conf.d"};
+    All.SystemRules = {"/etc/fonts/conf.d"};
+    All.Configuration = {"/etc/fonts", Config, Config / "conf.d", Home / ".fonts.conf",
+                         Home / ".fonts.conf.d"};
     for (const char* Chosen : {"FONTCONFIG_FILE", "FONTCONFIG_PATH"})
         if (const std::string Value = Variable(Chosen); !Value.empty()) All.Configuration.emplace_back(Value);
     return All;
@@ -106,7 +109,7 @@ std::vector<fs::path> WatchedRoots()
 {
     Roots All = AllRoots();
     std::vector<fs::path> Paths = std::move(All.Program);
-    for (auto* Group : {&All.FontFolders, &All.CacheFolders, &All.Configuration})
+    for (auto* Group : {&All.FontFolders, &All.CacheFolders, &All.SystemRules, &All.Configuration})
         Paths.insert(Paths.end(), Group->begin(), Group->end());
     return Paths;
 }
@@ -118,6 +121,7 @@ std::vector<std::string> WatchedPathLines()
     for (const fs::path& Path : All.Program) AddLine(Path, Lines);
     for (const fs::path& Folder : All.FontFolders) AddFolders(Folder, 0, Lines);
     for (const fs::path& Folder : All.CacheFolders) AddLine(Folder, Lines);
+    for (const fs::path& Folder : All.SystemRules) AddLine(Folder, Lines);
     for (const fs::path& Path : All.Configuration) AddWithContents(Path, Lines);
     return Lines;
 }

@@ -13,9 +13,9 @@ namespace vcl {
 std::vector<std::string> EnvironmentLines();
 
 // The files and folders whose change may change an answer: the program and its font module,
-// the usual font folders and every folder below them, fontconfig's cache folders, and the
-// system's and the user's configuration files and folders with what they hold. Each must be
-// described in a valid record.
+// the usual font folders and every folder below them, fontconfig's cache folders, the folder
+// of the system's rules, and the system's and the user's configuration files and folders with
+// what they hold. Each must be described in a valid record.
 std::vector<std::filesystem::path> WatchedRoots();
 
 // Every file and folder of WatchedRoots, and the folders below the font folders, one line
