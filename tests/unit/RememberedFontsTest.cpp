@@ -95,11 +95,23 @@ public:
     fs::path UserConfiguration() const { return Home / ".config/fontconfig"; }
     fs::path Record() const { return Home / ".cache/optionapp/fonts"; }
 
-    // Font file names in the user's font folder, with the caches fontconfig keeps of it.
     void InstallFont(const char* Name, const char* From = "DejaVuSans.ttf") const
     {
         WriteFile(UserFonts() / Name, RenamedFace(From));
-        Run("fc-cache '" + UserFonts().string() + "'", {});
+        CacheUserFonts();
+    }
+
+    // The cache of the user's font folder made anew in the user's cache folder, as installing
+    // or removing a font does. fc-cache is told no other place, or it would write into the
+    // system's cache folder, which every other home's answers depend on; and a folder left
+    // without its cache would send the lookup to the whole configuration, which writes there too.
+    void CacheUserFonts() const
+    {
+        const fs::path Configuration = Root / "fc-cache.conf";
+        WriteFile(Configuration, "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + UserFonts().string() +
+                                     "</dir><cachedir>" + (Home / ".cache/fontconfig").string() +
+                                     "</cachedir></fontconfig>\n");
+        Run("fc-cache '" + UserFonts().string() + "'", {"FONTCONFIG_FILE=" + Configuration.string()});
     }
 
     Answer Ask(const std::vector<std::string>& Environment = {}) const
@@ -174,13 +186,19 @@ TEST(RememberedFonts, AnyChangeOfWhatTheAnswerDependsOnLooksTheFontUpAgain)
          false},
         {"the answer's font file removed",
          InstallZzyzxq,
-         [](const PrivateUser& U) { fs::remove(U.UserFonts() / "Zzyzxq.ttf"); },
+         [](const PrivateUser& U) {
+             fs::remove(U.UserFonts() / "Zzyzxq.ttf");
+             U.CacheUserFonts();
+         },
          {},
          true},
         {"a font of the family installed", Nothing, InstallZzyzxq, {}, true},
         {"a folder made in the user's fonts",
          InstallZzyzxq,
-         [](const PrivateUser& U) { fs::create_directory(U.UserFonts() / "more"); },
+         [](const PrivateUser& U) {
+             fs::create_directory(U.UserFonts() / "more");
+             U.CacheUserFonts();
+         },
          {},
          false},
         {"the user's fontconfig configuration written",

@@ -103,8 +103,7 @@ std::optional<FontFile> FamilyOrStandIn(const FontSource& Source, const std::str
 
 // Loaded on the first match that the installed fonts do not answer, and released at exit;
 // fontconfig keeps parts of it where leak checkers cannot see them, so it is released rather
-// than left to the end of the process.
-// Null when it cannot be loaded.
+// than left to the end of the process. Null when it cannot be loaded.
 FcConfig* FontConfiguration()
 {
     static const std::unique_ptr<FcConfig, ConfigDeleter> Loaded(FcInitLoadConfigAndFonts());
