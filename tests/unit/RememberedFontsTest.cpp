@@ -259,7 +259,7 @@ TEST(RememberedFonts, AnyChangeOfWhatTheAnswerDependsOnLooksTheFontUpAgain)
     }
 }
 
-TEST(RememberedFonts, ARemememberedAnswerIsTheOneALookupGives)
+TEST(RememberedFonts, ARememberedAnswerIsTheOneALookupGives)
 {
     const PrivateUser User;
     const Answer StandIn = User.Ask();
