@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/linux/fonts/ColourGlyph.h"
 #include "platform/linux/fonts/FontFallback.h"
+#include "platform/linux/fonts/FontFileStream.h"
 #include "platform/linux/fonts/FontMatch.h"
 #include "platform/linux/fonts/Shaper.h"
 #include "system/Utf8.h"
@@ -268,7 +269,7 @@ FT_Face FreeTypeRenderer::OpenFace(const FontFile& File)
     const auto Key = std::make_pair(File.Path, File.Index);
     if (const auto Found = Faces.find(Key); Found != Faces.end()) return Found->second;
     FT_Face Face = nullptr;
-    if (FT_New_Face(Library, File.Path.c_str(), File.Index, &Face) != 0)
+    if (OpenFaceByParts(Library, File.Path, File.Index, &Face) != 0)
         throw Exception("The font file \"" + File.Path + "\" cannot be read");
     Faces.emplace(Key, Face);
     return Face;
