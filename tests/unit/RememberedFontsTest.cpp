@@ -93,7 +93,15 @@ public:
 
     fs::path UserFonts() const { return Home / ".local/share/fonts"; }
     fs::path UserConfiguration() const { return Home / ".config/fontconfig"; }
-    fs::path Record() const { return Home / ".cache/optionapp/fonts"; }
+    // The one record in the user's cache folder.
+    fs::path Record() const
+    {
+        std::vector<fs::path> Records;
+        for (const fs::directory_entry& Entry : fs::directory_iterator(Home / ".cache/optionapp"))
+            Records.push_back(Entry.path());
+        EXPECT_EQ(Records.size(), 1u);
+        return Records.empty() ? fs::path() : Records.front();
+    }
 
     void InstallFont(const char* Name, const char* From = "DejaVuSans.ttf") const
     {
@@ -114,9 +122,12 @@ public:
         Run("fc-cache '" + UserFonts().string() + "'", {"FONTCONFIG_FILE=" + Configuration.string()});
     }
 
-    Answer Ask(const std::vector<std::string>& Environment = {}) const
+    Answer Ask(const std::vector<std::string>& Environment = {}) const { return AskOf(Program, Environment); }
+
+    // The answer of a program at another place, beside the first in the same folders.
+    Answer AskOf(const fs::path& Asking, const std::vector<std::string>& Environment = {}) const
     {
-        std::istringstream Printed(Run("'" + Program.string() + "' '" + Family + "'", Environment));
+        std::istringstream Printed(Run("'" + Asking.string() + "' '" + Family + "'", Environment));
         Answer Found;
         std::getline(Printed, Found.Printed);
         std::istringstream Fields(Found.Printed);
@@ -272,6 +283,19 @@ TEST(RememberedFonts, ARememberedAnswerIsTheOneALookupGives)
     EXPECT_EQ(LookedUp.Path, (User.UserFonts() / "Zzyzxq.ttf").string());
     EXPECT_EQ(Remembered.Printed.substr(0, Remembered.Printed.rfind('\t')),
               LookedUp.Printed.substr(0, LookedUp.Printed.rfind('\t')));
+}
+
+TEST(RememberedFonts, TwoCopiesOfTheProgramTakingTurnsEachKeepTheirAnswers)
+{
+    const PrivateUser User;
+    InstallZzyzxq(User);
+    const fs::path Other = User.Root / "other" / "font_answer";
+    fs::create_directories(Other.parent_path());
+    fs::copy_file(User.Program, Other);
+    EXPECT_TRUE(User.Ask().LookedUp);
+    EXPECT_TRUE(User.AskOf(Other).LookedUp);
+    EXPECT_FALSE(User.Ask().LookedUp);
+    EXPECT_FALSE(User.AskOf(Other).LookedUp);
 }
 
 TEST(RememberedFonts, ADamagedRecordIsLookedUpAgainAndWrittenAnew)

@@ -1,9 +1,12 @@
 #include "platform/linux/fonts/RememberedFonts.h"
 
+#include "platform/Platform.h"
 #include "platform/linux/fonts/FontDependencies.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <span>
@@ -61,6 +64,17 @@ std::string AnswerLine(const std::string& Question, const FontFile& File, const 
            "\t" + Identity + "\t" + File.Path;
 }
 
+// A name for the executable's place, the same in every run: a record of each installed copy,
+// so that two copies taking turns do not each find the other's record out of date.
+std::string PlaceName(const std::string& Executable)
+{
+    std::uint64_t Hash = 0xcbf29ce484222325; // FNV-1a
+    for (const unsigned char Byte : Executable) Hash = (Hash ^ Byte) * 0x100000001b3;
+    char Name[17];
+    std::snprintf(Name, sizeof Name, "%016llx", static_cast<unsigned long long>(Hash));
+    return Name;
+}
+
 bool Printable(const std::string& Text)
 {
     return Text.find_first_of("\t\n") == std::string::npos;
@@ -70,11 +84,14 @@ bool Printable(const std::string& Text)
 
 fs::path RememberedFontsFile()
 {
-    const char* Cache = std::getenv("XDG_CACHE_HOME");
-    if (Cache && Cache[0] == '/') return fs::path(Cache) / "optionapp" / "fonts";
-    const char* Home = std::getenv("HOME");
-    if (Home && Home[0] == '/') return fs::path(Home) / ".cache" / "optionapp" / "fonts";
-    return {};
+    fs::path Folder;
+    if (const char* Cache = std::getenv("XDG_CACHE_HOME"); Cache && Cache[0] == '/')
+        Folder = Cache;
+    else if (const char* Home = std::getenv("HOME"); Home && Home[0] == '/')
+        Folder = fs::path(Home) / ".cache";
+    else
+        return {};
+    return Folder / "optionapp" / ("fonts-" + PlaceName(ExecutablePath()));
 }
 
 RememberedFonts& RememberedFonts::Instance()

@@ -1,5 +1,5 @@
 // The font files that answered the program's requests in earlier runs, kept in the user's
-// cache folder ($XDG_CACHE_HOME/optionapp/fonts) beside everything a fresh answer depends on
+// cache folder ($XDG_CACHE_HOME/optionapp/) beside everything a fresh answer depends on
 // (FontDependencies.h), so that a run whose answers all hold never loads fontconfig.
 #pragma once
 
@@ -49,8 +49,9 @@ private:
     std::vector<KeptAnswer> FAnswers;
 };
 
-// Where the process keeps its record: $XDG_CACHE_HOME/optionapp/fonts, or ~/.cache/optionapp/fonts;
-// empty when neither variable names a folder.
+// Where the process keeps its record: $XDG_CACHE_HOME/optionapp/fonts-PLACE, or
+// ~/.cache/optionapp/fonts-PLACE, PLACE naming the executable's path; empty when neither
+// variable names a folder.
 std::filesystem::path RememberedFontsFile();
 
 } // namespace vcl
