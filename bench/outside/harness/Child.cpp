@@ -101,13 +101,23 @@ std::optional<std::string> Child::ReadLine(TimePoint Deadline)
     }
 }
 
-long Child::PeakResidentKilobytes() const
+long Child::StatusKilobytes(const std::string& Field) const
 {
     std::ifstream Status("/proc/" + std::to_string(FPid) + "/status");
     std::string Line;
     while (std::getline(Status, Line))
-        if (Line.rfind("VmHWM:", 0) == 0) return std::strtol(Line.c_str() + 6, nullptr, 10);
+        if (Line.rfind(Field, 0) == 0) return std::strtol(Line.c_str() + Field.size(), nullptr, 10);
     return 0;
+}
+
+long Child::PeakResidentKilobytes() const
+{
+    return StatusKilobytes("VmHWM:");
+}
+
+long Child::ResidentKilobytes() const
+{
+    return StatusKilobytes("VmRSS:");
 }
 
 std::optional<int> Child::Wait(TimePoint Deadline)

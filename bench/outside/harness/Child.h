@@ -33,12 +33,17 @@ public:
     std::optional<std::string> ReadLine(TimePoint Deadline);
     // The peak resident memory so far (VmHWM), in kilobytes; 0 once it has ended.
     long PeakResidentKilobytes() const;
+    // The resident memory now (VmRSS), in kilobytes; 0 once it has ended.
+    long ResidentKilobytes() const;
     // Its exit code, or nothing if it has not ended by the deadline (it keeps running).
     std::optional<int> Wait(TimePoint Deadline);
     // The peak resident memory the kernel counted over its whole life; 0 before it has ended.
     long MaxResidentKilobytes() const { return FMaxResident; }
 
 private:
+    // A "Name:" line of /proc/PID/status, in kilobytes.
+    long StatusKilobytes(const std::string& Field) const;
+
     pid_t FPid = -1;
     int FPidFd = -1;
     int FInput = -1, FOutput = -1;

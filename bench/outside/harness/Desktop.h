@@ -50,6 +50,8 @@ public:
     // Gives the window the keyboard, as a click on it would.
     virtual void Focus(const SeenWindow& Window) = 0;
     virtual void Type(Key Pressed) = 0;
+    // Types the digits one key after the other, as the user would.
+    virtual void TypeDigits(const std::string& Digits) = 0;
     virtual void RequestClose(const SeenWindow& Window) = 0;
 
 protected:

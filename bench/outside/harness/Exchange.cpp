@@ -30,9 +30,7 @@ public:
     {
         RunResult Result;
         FDesktop.Forget();
-        std::vector<std::string> Settings = FHome.Settings();
-        Settings.insert(Settings.end(), PlainInput.begin(), PlainInput.end());
-        for (const std::string& Setting : FDesktop.Settings()) Settings.push_back(Setting);
+        const std::vector<std::string> Settings = ProgramSettings(FDesktop, FHome);
         TimePoint Started = Clock::now();
         Child Measured(FProgram.Command, Settings, FHome.LogFile(FProgram.Label));
         try {
@@ -76,12 +74,11 @@ private:
         return *Seen;
     }
 
-    // Without a window manager nothing gives a new window the keyboard: the user clicks it.
     // Returns the moment just before the key went out: were the harness held up after sending
     // it, a time taken later would leave part of the program's answer out.
     TimePoint TypeInto(const SeenWindow& Window, Key Pressed)
     {
-        if (!FDesktop.Managed()) FDesktop.Focus(Window);
+        FocusUnmanaged(FDesktop, Window);
         TimePoint Sent = Clock::now();
         FDesktop.Type(Pressed);
         return Sent;
@@ -94,6 +91,19 @@ private:
 };
 
 } // namespace
+
+std::vector<std::string> ProgramSettings(const Desktop& On, const PrivateHome& Home)
+{
+    std::vector<std::string> Settings = Home.Settings();
+    Settings.insert(Settings.end(), PlainInput.begin(), PlainInput.end());
+    for (const std::string& Setting : On.Settings()) Settings.push_back(Setting);
+    return Settings;
+}
+
+void FocusUnmanaged(Desktop& On, const SeenWindow& Window)
+{
+    if (!On.Managed()) On.Focus(Window);
+}
 
 RunResult MeasureRun(Desktop& On, const Program& Measured, const PrivateHome& Home,
                      const RunSettings& Settings)

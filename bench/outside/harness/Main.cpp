@@ -2,7 +2,7 @@
 // private displays, and prints one table.
 //
 //   measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [--refresh HZ] [--floor LABEL]
-//                    [-o CSV] [--quiet MS] PROGRAMS
+//                    [-o CSV] [--quiet MS] [--commands COUNT] PROGRAMS
 //
 // PROGRAMS has one program a line, its fields separated by tabs: the label, the display it
 // runs on (x11: a private Xvfb, with openbox under --wm openbox; wayland: a private headless
@@ -12,7 +12,9 @@
 // round by round. The Wayland output refreshes HZ (60) times a second. After a warm-up round that counts for
 // nothing, RUNS (20) rounds follow; in each every program runs once, in an order that turns by one from round
 // to round, so that a slow patch of the machine hits every program alike. Every run goes to CSV, one line
-// each.
+// each. With --commands each program instead runs once, for COUNT commands in one process
+// (Commands.h), one after the other, and the table shows the commands' times and memory.
+#include "Commands.h"
 #include "Exchange.h"
 #include "PrivateHome.h"
 #include "Summary.h"
@@ -40,6 +42,7 @@ struct Options
     std::string Floor;
     std::string Csv;
     std::string Programs;
+    int Commands = 0;
     RunSettings Run;
 };
 
@@ -47,7 +50,7 @@ struct Options
 {
     std::cerr
         << "usage: measure-exchange --home DIR [-n RUNS] [--wm none|openbox] [--refresh HZ] [--floor LABEL] "
-           "[-o CSV] [--quiet MS] PROGRAMS\n";
+           "[-o CSV] [--quiet MS] [--commands COUNT] PROGRAMS\n";
     std::exit(2);
 }
 
@@ -73,12 +76,15 @@ Options ReadOptions(int argc, char** argv)
             Read.Csv = argv[++I];
         else if (Word == "--quiet" && HasValue)
             Read.Run.QuietMilliseconds = std::stoi(argv[++I]);
+        else if (Word == "--commands" && HasValue)
+            Read.Commands = std::stoi(argv[++I]);
         else if (Word[0] != '-' && Read.Programs.empty())
             Read.Programs = Word;
         else
             Usage();
     }
-    if (Read.Home.empty() || Read.Programs.empty() || Read.Runs < 1 || Read.Hertz < 1) Usage();
+    if (Read.Home.empty() || Read.Programs.empty() || Read.Runs < 1 || Read.Hertz < 1 || Read.Commands < 0)
+        Usage();
     return Read;
 }
 
@@ -153,11 +159,34 @@ void WriteCsvLine(std::ostream& Csv, int Round, const Program& P, const Options&
     Csv.flush();
 }
 
+std::string Conditions(const std::vector<Program>& Programs, const Options& Given, bool OnWayland)
+{
+    return "window manager: " + ManagersOf(Programs, Given) +
+           (OnWayland ? ", output at " + std::to_string(Given.Hertz) + " Hz" : "");
+}
+
+int MeasureCommandsOfEach(const std::vector<Program>& Programs, const PrivateHome& Home,
+                          std::map<std::string, std::unique_ptr<Desktop>>& Desktops, const Options& Given)
+{
+    std::vector<CommandsResult> Results;
+    for (const Program& P : Programs) {
+        std::cerr << "   " << P.Label << ": " << Given.Commands << " commands\n";
+        Results.push_back(MeasureCommands(*Desktops[P.Display], P, Home, Given.Run, Given.Commands));
+        if (!Results.back().Ok) std::cerr << "   " << P.Label << ": " << Results.back().Failure << "\n";
+    }
+    std::cout << Given.Commands << " commands in one process, each program in turn, "
+              << Conditions(Programs, Given, Desktops.contains("wayland"))
+              << "; per command from Alt+R until the message box is gone, median (min-max).\n\n";
+    PrintCommands(std::cout, Results, Given.Floor);
+    return std::all_of(Results.begin(), Results.end(), [](const CommandsResult& R) { return R.Ok; }) ? 0 : 1;
+}
+
 int Measure(const Options& Given)
 {
     const std::vector<Program> Programs = ReadPrograms(Given.Programs);
     PrivateHome Home(Given.Home);
     auto Desktops = OpenDesktops(Programs, Home, Given);
+    if (Given.Commands > 0) return MeasureCommandsOfEach(Programs, Home, Desktops, Given);
     std::ofstream Csv;
     if (!Given.Csv.empty()) {
         Csv.open(Given.Csv);
@@ -185,10 +214,8 @@ int Measure(const Options& Given)
                   << "        " << std::flush;
     }
     std::cerr << "\n";
-    std::cout << Given.Runs
-              << " runs of each program, taking turns, window manager: " << ManagersOf(Programs, Given)
-              << (Desktops.contains("wayland") ? ", output at " + std::to_string(Given.Hertz) + " Hz" : "")
-              << "; median (min-max).\n\n";
+    std::cout << Given.Runs << " runs of each program, taking turns, "
+              << Conditions(Programs, Given, Desktops.contains("wayland")) << "; median (min-max).\n\n";
     Table.Print(std::cout);
     return 0;
 }

@@ -4,13 +4,6 @@
 #include <cstdio>
 
 namespace outside {
-namespace {
-
-struct Spread
-{
-    double Median = 0, Least = 0, Greatest = 0;
-    bool Known = false;
-};
 
 Spread SpreadOf(std::vector<double> Values)
 {
@@ -34,6 +27,8 @@ std::string Cell(const Spread& S, const char* Pattern)
     return "**" + Format(Pattern, S.Median) + "** (" + Format(Pattern, S.Least) + "-" +
            Format(Pattern, S.Greatest) + ")";
 }
+
+namespace {
 
 std::string Ratio(const Spread& Ours, const Spread& Theirs)
 {

@@ -14,6 +14,18 @@
 
 namespace outside {
 
+struct Spread
+{
+    double Median = 0, Least = 0, Greatest = 0;
+    bool Known = false;
+};
+
+Spread SpreadOf(std::vector<double> Values);
+// One value as printf's Pattern writes it.
+std::string Format(const char* Pattern, double Value);
+// A table cell: the median in bold, the least and the greatest after it; "n/a" if unknown.
+std::string Cell(const Spread& S, const char* Pattern);
+
 class Summary
 {
 public:

@@ -81,6 +81,11 @@ void WaylandDesktop::Handle(const ScreenChange& Change)
 {
     FRecent.push_back(Change);
     while (!FRecent.empty() && FRecent.front().Shown < Change.Shown - RecentTime) FRecent.pop_front();
+    Watch(Change);
+}
+
+void WaylandDesktop::Watch(const ScreenChange& Change)
+{
     if (FWatched && FAreas[*FWatched].Meets(Change)) FLastChange = std::max(FLastChange, Change.Shown);
 }
 
@@ -94,7 +99,7 @@ std::optional<SeenWindow> WaylandDesktop::AwaitNewWindow(int QuietMilliseconds, 
     FMapped.pop_front();
     FWatched = static_cast<long>(Seen.Shown);
     FLastChange = Seen.Mapped;
-    for (const ScreenChange& Change : FRecent) Handle(Change);
+    for (const ScreenChange& Change : FRecent) Watch(Change);
     const bool Settled =
         AwaitQuiet(FLastChange, QuietMilliseconds, Deadline, [this](TimePoint Until) { Pump(Until); });
     FWatched.reset();
@@ -121,6 +126,12 @@ void WaylandDesktop::Type(Key Pressed)
                         : Pressed == Key::Escape ? "key Escape"
                                                  : "key Return";
     if (FKeyboard->Ask(Chord, MillisecondsFromNow(10000)) != "ok")
+        throw std::runtime_error("the virtual keyboard did not type");
+}
+
+void WaylandDesktop::TypeDigits(const std::string& Digits)
+{
+    if (FKeyboard->Ask("type " + Digits, MillisecondsFromNow(10000)) != "ok")
         throw std::runtime_error("the virtual keyboard did not type");
 }
 

@@ -32,6 +32,7 @@ public:
     bool AwaitGone(const SeenWindow& Window, TimePoint Deadline) override;
     void Focus(const SeenWindow& Window) override;
     void Type(Key Pressed) override;
+    void TypeDigits(const std::string& Digits) override;
     void RequestClose(const SeenWindow& Window) override;
 
 private:
@@ -45,6 +46,8 @@ private:
     bool Pump(TimePoint Deadline);
     void Handle(const SwayWindowEvent& Event);
     void Handle(const ScreenChange& Change);
+    // Counts a change that meets the watched window as its last.
+    void Watch(const ScreenChange& Change);
 
     SwaySession FSession;
     SwayIpc FEvents, FCommands;

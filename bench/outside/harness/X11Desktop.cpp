@@ -178,6 +178,16 @@ void X11Desktop::Type(Key Pressed)
     XFlush(FConnection);
 }
 
+void X11Desktop::TypeDigits(const std::string& Digits)
+{
+    for (char Digit : Digits) {
+        const KeyCode K = XKeysymToKeycode(FConnection, XK_0 + static_cast<KeySym>(Digit - '0'));
+        XTestFakeKeyEvent(FConnection, K, True, CurrentTime);
+        XTestFakeKeyEvent(FConnection, K, False, CurrentTime);
+    }
+    XFlush(FConnection);
+}
+
 void X11Desktop::RequestClose(const SeenWindow& Window)
 {
     XEvent Event{};

@@ -29,6 +29,7 @@ public:
     bool AwaitGone(const SeenWindow& Window, TimePoint Deadline) override;
     void Focus(const SeenWindow& Window) override;
     void Type(Key Pressed) override;
+    void TypeDigits(const std::string& Digits) override;
     void RequestClose(const SeenWindow& Window) override;
 
 private:
