@@ -56,8 +56,12 @@ void TControl::SetEnabled(bool Value)
 {
     if (Value == FEnabled) return;
     FEnabled = Value;
+    TForm* Form = ParentForm();
+    // A form looks the same whether it takes input or not (a modal dialog's owner, say); its
+    // controls show their own state.
+    if (Form == this) return;
     Invalidate();
-    if (TForm* Form = ParentForm(); !Value && Form && Form != this) Form->ControlDisabled(this);
+    if (!Value && Form) Form->ControlDisabled(this);
 }
 
 bool TControl::Usable() const

@@ -95,6 +95,12 @@ void HeadlessDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRe
     for (int Y = Clip.Top; Y < Clip.Bottom; ++Y)
         std::copy(Pixels.Row(Y) + Clip.Left, Pixels.Row(Y) + Clip.Right, S.Pixels.Row(Y) + Clip.Left);
     ++S.Presents;
+    S.PresentedArea = S.PresentedArea.Union(Clip);
+}
+
+void HeadlessDisplay::ForgetPresentedAreas()
+{
+    for (auto& [Id, S] : FSurfaces) S.PresentedArea = {};
 }
 
 TPoint HeadlessDisplay::ClientToScreen(SurfaceId Id, TPoint Point)

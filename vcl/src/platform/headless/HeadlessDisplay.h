@@ -31,6 +31,8 @@ public:
         bool Visible = false;
         PixelBuffer Pixels;
         int Presents = 0;
+        // Every area presented since ForgetPresentedAreas, as one rectangle.
+        TRect PresentedArea;
     };
 
     explicit HeadlessDisplay(TSize Screen = {1280, 1024}, int PixelsPerInch = 96);
@@ -87,6 +89,7 @@ public:
     SurfaceId Focused() const { return FFocused; }
     SurfaceId Grabbing() const { return FGrab; }
     const Surface* Find(SurfaceId Id) const;
+    void ForgetPresentedAreas();
     // Visible surfaces, bottom to top.
     std::vector<SurfaceId> VisibleSurfaces() const;
 
