@@ -4,6 +4,8 @@
 #include "Summary.h"
 
 #include <algorithm>
+#include <climits>
+#include <memory>
 #include <stdexcept>
 
 namespace outside {
@@ -22,16 +24,58 @@ bool IsReading(int Done, int Count)
     return Power == Done || Done == Count;
 }
 
+// One program, started and kept running while the commands go on.
 class Commands
 {
 public:
-    Commands(Desktop& On, const RunSettings& Settings) : FDesktop(On), FSettings(Settings) {}
-
-    // One command, from Alt+R on the main window until the message box is gone; returns
-    // its milliseconds.
-    double Once(const SeenWindow& Main)
+    Commands(Desktop& On, const Program& Measured, const PrivateHome& Home, const RunSettings& Settings)
+        : FDesktop(On), FSettings(Settings)
     {
-        FocusUnmanaged(FDesktop, Main);
+        FResult.Label = Measured.Label;
+        FDesktop.Forget();
+        FRunning = std::make_unique<Child>(Measured.Command, ProgramSettings(On, Home),
+                                           Home.LogFile(Measured.Label));
+        Attempt([&] { FMain = Await("the main window", Settings.QuietMilliseconds); });
+    }
+
+    // The next command, unless one failed before.
+    void Next(int Count)
+    {
+        Attempt([&] {
+            FResult.Milliseconds.push_back(Once());
+            const int Done = static_cast<int>(FResult.Milliseconds.size());
+            if (IsReading(Done, Count)) FResult.Resident.emplace_back(Done, FRunning->ResidentKilobytes());
+        });
+    }
+
+    CommandsResult End()
+    {
+        Attempt([&] {
+            FDesktop.RequestClose(FMain);
+            std::optional<int> Exit = FRunning->Wait(Deadline());
+            if (!Exit) throw StepFailed("the program did not end");
+            if (*Exit != 0) throw StepFailed("exit code " + std::to_string(*Exit));
+            FResult.Ok = true;
+        });
+        return FResult;
+    }
+
+private:
+    template <typename Step> void Attempt(Step Go)
+    {
+        if (!FResult.Failure.empty()) return;
+        try {
+            Go();
+        } catch (const StepFailed& Failed) {
+            FResult.Failure =
+                Failed.what() + (" after " + std::to_string(FResult.Milliseconds.size()) + " commands");
+        }
+    }
+
+    // From Alt+R on the main window until the message box is gone.
+    double Once()
+    {
+        FocusUnmanaged(FDesktop, FMain);
         const TimePoint Asked = Clock::now();
         FDesktop.Type(Key::AltR);
         const SeenWindow Dialog = Await("the dialog after Alt+R");
@@ -52,27 +96,26 @@ public:
         return *Seen;
     }
 
-private:
     TimePoint Deadline() const { return MillisecondsFromNow(FSettings.StepMilliseconds); }
 
     Desktop& FDesktop;
     const RunSettings& FSettings;
+    std::unique_ptr<Child> FRunning;
+    SeenWindow FMain;
+    CommandsResult FResult;
 };
 
-std::string ResidentCells(const CommandsResult& R)
+// The first From to To of each run's commands (counted from the end when negative).
+std::vector<double> Slices(const std::vector<std::vector<double>>& Runs, long From, long To)
 {
-    std::string Cells;
-    for (const auto& [Done, Kilobytes] : R.Resident)
-        Cells += (Cells.empty() ? "" : ", ") + std::to_string(Done) + ": " +
-                 Format("%.1f", static_cast<double>(Kilobytes) / 1024);
-    return Cells.empty() ? "n/a" : Cells;
-}
-
-std::vector<double> Slice(const std::vector<double>& All, size_t From, size_t To)
-{
-    From = std::min(From, All.size());
-    To = std::min(To, All.size());
-    return {All.begin() + static_cast<long>(From), All.begin() + static_cast<long>(To)};
+    std::vector<double> Taken;
+    for (const std::vector<double>& Run : Runs) {
+        const long Size = static_cast<long>(Run.size());
+        const long Begin = std::clamp(From < 0 ? Size + From : From, 0L, Size);
+        const long End = std::clamp(To < 0 ? Size + To : To, Begin, Size);
+        Taken.insert(Taken.end(), Run.begin() + Begin, Run.begin() + End);
+    }
+    return Taken;
 }
 
 } // namespace
@@ -80,47 +123,44 @@ std::vector<double> Slice(const std::vector<double>& All, size_t From, size_t To
 CommandsResult MeasureCommands(Desktop& On, const Program& Measured, const PrivateHome& Home,
                                const RunSettings& Settings, int Count)
 {
-    CommandsResult Result;
-    Result.Label = Measured.Label;
-    On.Forget();
-    Child Running(Measured.Command, ProgramSettings(On, Home), Home.LogFile(Measured.Label));
-    Commands User(On, Settings);
-    try {
-        const SeenWindow Main = User.Await("the main window", Settings.QuietMilliseconds);
-        for (int Done = 1; Done <= Count; ++Done) {
-            Result.Milliseconds.push_back(User.Once(Main));
-            if (IsReading(Done, Count)) Result.Resident.emplace_back(Done, Running.ResidentKilobytes());
-        }
-        On.RequestClose(Main);
-        std::optional<int> Exit = Running.Wait(MillisecondsFromNow(Settings.StepMilliseconds));
-        if (!Exit) throw StepFailed("the program did not end");
-        if (*Exit != 0) throw StepFailed("exit code " + std::to_string(*Exit));
-        Result.Ok = true;
-    } catch (const StepFailed& Failed) {
-        Result.Failure =
-            Failed.what() + (" after " + std::to_string(Result.Milliseconds.size()) + " commands");
-    }
-    return Result;
+    Commands User(On, Measured, Home, Settings);
+    for (int Done = 0; Done < Count; ++Done) User.Next(Count);
+    return User.End();
 }
 
-void PrintCommands(std::ostream& Out, const std::vector<CommandsResult>& Results, const std::string& Floor)
+void CommandsTable::Add(const CommandsResult& Run)
 {
-    const auto FloorResult = std::find_if(Results.begin(), Results.end(),
-                                          [&](const CommandsResult& R) { return R.Label == Floor; });
-    const Spread FloorSpread = FloorResult == Results.end() ? Spread{} : SpreadOf(FloorResult->Milliseconds);
-    Out << "| program | commands done | per command ms | first 10 | last 100 | median /floor | VmRSS MiB "
-           "after "
-           "commands |\n"
-        << "|---|---|---|---|---|---|---|\n";
-    for (const CommandsResult& R : Results) {
-        const std::vector<double>& All = R.Milliseconds;
-        const Spread Each = SpreadOf(All);
-        const bool Divided = FloorSpread.Known && Each.Known && &R != &*FloorResult;
-        Out << "| " << R.Label << " | " << All.size() << (R.Ok ? "" : " (" + R.Failure + ")") << " | "
-            << Cell(Each, "%.2f") << " | " << Cell(SpreadOf(Slice(All, 0, 10)), "%.2f") << " | "
-            << Cell(SpreadOf(Slice(All, All.size() - std::min<size_t>(All.size(), 100), All.size())), "%.2f")
-            << " | " << (Divided ? Format("%.2f", Each.Median / FloorSpread.Median) : "") << " | "
-            << ResidentCells(R) << " |\n";
+    Figures& F = FFigures[Run.Label];
+    F.Runs.push_back(Run.Milliseconds);
+    for (const auto& [Done, Kilobytes] : Run.Resident)
+        F.ResidentMebibytes[Done].push_back(static_cast<double>(Kilobytes) / 1024);
+    if (Run.Ok) ++F.Ok;
+}
+
+void CommandsTable::Print(std::ostream& Out) const
+{
+    auto All = [](const Figures& F) { return Slices(F.Runs, 0, LONG_MAX); };
+    const auto Floor = FFigures.find(FFloor);
+    const Spread FloorSpread = Floor == FFigures.end() ? Spread{} : SpreadOf(All(Floor->second));
+    Out << "| program | runs ok | commands | per command ms | first 10 | last 100 | median /floor | VmRSS "
+           "MiB "
+           "after commands (median of the runs) |\n"
+        << "|---|---|---|---|---|---|---|---|\n";
+    for (const std::string& Label : FLabels) {
+        const auto Found = FFigures.find(Label);
+        if (Found == FFigures.end()) continue;
+        const Figures& F = Found->second;
+        const Spread Each = SpreadOf(All(F));
+        std::string Resident;
+        for (const auto& [Done, Mebibytes] : F.ResidentMebibytes)
+            Resident += (Resident.empty() ? "" : ", ") + std::to_string(Done) + ": " +
+                        Format("%.1f", SpreadOf(Mebibytes).Median);
+        const bool Divided = FloorSpread.Known && Each.Known && Label != FFloor && FloorSpread.Median > 0;
+        Out << "| " << Label << " | " << F.Ok << "/" << F.Runs.size() << " | " << All(F).size() << " | "
+            << Cell(Each, "%.2f") << " | " << Cell(SpreadOf(Slices(F.Runs, 0, 10)), "%.2f") << " | "
+            << Cell(SpreadOf(Slices(F.Runs, -100, LONG_MAX)), "%.2f") << " | "
+            << (Divided ? Format("%.2f", Each.Median / FloorSpread.Median) : "") << " | "
+            << (Resident.empty() ? "n/a" : Resident) << " |\n";
     }
 }
 

@@ -12,8 +12,9 @@
 // round by round. The Wayland output refreshes HZ (60) times a second. After a warm-up round that counts for
 // nothing, RUNS (20) rounds follow; in each every program runs once, in an order that turns by one from round
 // to round, so that a slow patch of the machine hits every program alike. Every run goes to CSV, one line
-// each. With --commands each program instead runs once, for COUNT commands in one process
-// (Commands.h), one after the other, and the table shows the commands' times and memory.
+// each. With --commands each run is COUNT commands in one process (Commands.h), RUNS runs of
+// each program taking turns (without a warm-up), and the table shows the commands' times and
+// memory.
 #include "Commands.h"
 #include "Exchange.h"
 #include "PrivateHome.h"
@@ -168,17 +169,28 @@ std::string Conditions(const std::vector<Program>& Programs, const Options& Give
 int MeasureCommandsOfEach(const std::vector<Program>& Programs, const PrivateHome& Home,
                           std::map<std::string, std::unique_ptr<Desktop>>& Desktops, const Options& Given)
 {
-    std::vector<CommandsResult> Results;
-    for (const Program& P : Programs) {
-        std::cerr << "   " << P.Label << ": " << Given.Commands << " commands\n";
-        Results.push_back(MeasureCommands(*Desktops[P.Display], P, Home, Given.Run, Given.Commands));
-        if (!Results.back().Ok) std::cerr << "   " << P.Label << ": " << Results.back().Failure << "\n";
+    std::vector<std::string> Labels;
+    for (const Program& P : Programs) Labels.push_back(P.Label);
+    CommandsTable Table(Labels, Given.Floor);
+    bool AllOk = true;
+    const int Count = static_cast<int>(Programs.size());
+    for (int Round = 0; Round < Given.Runs; ++Round) {
+        for (int I = 0; I < Count; ++I) {
+            const Program& P = Programs[(Round + I) % Count];
+            const CommandsResult Result =
+                MeasureCommands(*Desktops[P.Display], P, Home, Given.Run, Given.Commands);
+            if (!Result.Ok) std::cerr << "\n   " << P.Label << ": " << Result.Failure << "\n";
+            AllOk = AllOk && Result.Ok;
+            Table.Add(Result);
+        }
+        std::cerr << "\r   round " << Round + 1 << "/" << Given.Runs << "        " << std::flush;
     }
-    std::cout << Given.Commands << " commands in one process, each program in turn, "
-              << Conditions(Programs, Given, Desktops.contains("wayland"))
+    std::cerr << "\n";
+    std::cout << Given.Runs << " runs of each program, taking turns, each of " << Given.Commands
+              << " commands in one process, " << Conditions(Programs, Given, Desktops.contains("wayland"))
               << "; per command from Alt+R until the message box is gone, median (min-max).\n\n";
-    PrintCommands(std::cout, Results, Given.Floor);
-    return std::all_of(Results.begin(), Results.end(), [](const CommandsResult& R) { return R.Ok; }) ? 0 : 1;
+    Table.Print(std::cout);
+    return AllOk ? 0 : 1;
 }
 
 int Measure(const Options& Given)
