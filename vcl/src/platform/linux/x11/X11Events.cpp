@@ -66,7 +66,12 @@ std::optional<Event> X11Display::NextEvent(std::optional<std::chrono::millisecon
 {
     return PumpNextEvent(FQueue, Timeout,
                          {
-                             .ReadPending = [this] { ReadQueuedEvents(); },
+                             // Events made already go out first: the connection is read
+                             // (a system call) once they are gone.
+                             .ReadPending =
+                                 [this] {
+                                     if (FQueue.empty()) ReadQueuedEvents();
+                                 },
                              // Work that takes longer than drawing a window (round trips, reading
                              // tables) waits until the windows are on the screen and focused, and
                              // the program has nothing else to do.
@@ -89,9 +94,12 @@ std::optional<Event> X11Display::NextEvent(std::optional<std::chrono::millisecon
                          });
 }
 
+// The connection is read once, then what that brought is handled: asking it again after each
+// event would read it again each time.
 void X11Display::ReadQueuedEvents()
 {
-    while (XPending(FDisplay) > 0) {
+    for (int Queued = XEventsQueued(FDisplay, QueuedAfterFlush); Queued > 0;
+         Queued = XEventsQueued(FDisplay, QueuedAlready)) {
         XEvent E;
         XNextEvent(FDisplay, &E);
         // The input method takes what belongs to it (compose sequences, dead keys) first.
@@ -175,7 +183,10 @@ void X11Display::Dispatch(XEvent& E)
         OnClientMessage(E.xclient, Id);
         return;
     case PropertyNotify:
-        if (E.xproperty.atom == FAtoms.NetWmState && !FSurfaces[Id].Look.Sizeable)
+        // Only a window manager maximises a window; the state the program writes itself
+        // before the map is no reason to read it back without one.
+        if (E.xproperty.atom == FAtoms.NetWmState && !FSurfaces[Id].Look.Sizeable &&
+            FProperties.WindowManagerRunning())
             FFixedSize.LeaveStates(E.xany.window);
         return;
     default:
