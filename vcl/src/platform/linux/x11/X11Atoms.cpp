@@ -1,12 +1,14 @@
 #include "platform/linux/x11/X11Atoms.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace vcl {
 
 X11Atoms::X11Atoms(::Display* Dpy)
 {
+    const std::string SettingsSelection = "_XSETTINGS_S" + std::to_string(DefaultScreen(Dpy));
     std::pair<const char*, Atom*> Names[] = {
         {"WM_PROTOCOLS", &WmProtocols},
         {"WM_DELETE_WINDOW", &WmDeleteWindow},
@@ -40,6 +42,9 @@ X11Atoms::X11Atoms(::Display* Dpy)
         {"SAVE_TARGETS", &SaveTargets},
         {"VCL_SELECTION_TRANSFER", &Transfer},
         {"VCL_CLOCK_TICK", &ClockTick},
+        {SettingsSelection.c_str(), &XSettingsSelection},
+        {"_XSETTINGS_SETTINGS", &XSettingsSettings},
+        {"MANAGER", &Manager},
     };
     constexpr std::size_t Count = std::size(Names);
     std::array<char*, Count> Strings{};

@@ -44,6 +44,11 @@ struct X11Atoms
     Atom Transfer;
     // Touched once to learn the server's time.
     Atom ClockTick;
+    // The settings manager's selection on the default screen, its settings, and the message
+    // that announces a new owner.
+    Atom XSettingsSelection;
+    Atom XSettingsSettings;
+    Atom Manager;
 };
 
 } // namespace vcl

@@ -29,14 +29,13 @@ std::string ReadProperty(::Display* Dpy, Window W, Atom Property, Atom Type)
 
 } // namespace
 
-X11Density::X11Density(::Display* Dpy, int ScreenNumber)
-    : FDisplay(Dpy), FRoot(RootWindow(Dpy, ScreenNumber)),
-      FSelection(XInternAtom(Dpy, ("_XSETTINGS_S" + std::to_string(ScreenNumber)).c_str(), False)),
-      FSettings(XInternAtom(Dpy, "_XSETTINGS_SETTINGS", False)),
-      FManagerMessage(XInternAtom(Dpy, "MANAGER", False))
+X11Density::X11Density(::Display* Dpy, int ScreenNumber, const X11Atoms& Atoms)
+    : FDisplay(Dpy), FRoot(RootWindow(Dpy, ScreenNumber)), FSelection(Atoms.XSettingsSelection),
+      FSettings(Atoms.XSettingsSettings), FManagerMessage(Atoms.Manager)
 {
     WatchManager();
-    FPixelsPerInch = Read();
+    // Xlib has just read the resources; reading them again would wait for the server.
+    FPixelsPerInch = Read(true);
 }
 
 // The manager's window may go between asking for it and listening to it: the error that
@@ -50,7 +49,7 @@ void X11Density::WatchManager()
     if (Trap.Failed()) FManager = None;
 }
 
-int X11Density::Read() const
+int X11Density::Read(bool AtConnection) const
 {
     if (FManager != None) {
         X11ErrorTrap Trap(FDisplay);
@@ -58,6 +57,7 @@ int X11Density::Read() const
         const std::optional<int> Dpi = XSettingsDpi(Settings);
         if (!Trap.Failed() && Dpi) return *Dpi;
     }
+    if (AtConnection) return ResourcesDpi(XResourceManagerString(FDisplay)).value_or(DefaultDpi);
     const std::string Resources = ReadProperty(FDisplay, FRoot, XA_RESOURCE_MANAGER, XA_STRING);
     return ResourcesDpi(Resources.c_str()).value_or(DefaultDpi);
 }

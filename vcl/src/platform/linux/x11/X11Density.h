@@ -4,14 +4,15 @@
 // change it.
 #pragma once
 
-#include "platform/linux/x11/Xlib.h"
+#include "platform/linux/x11/X11Atoms.h"
 
 namespace vcl {
 
 class X11Density
 {
 public:
-    X11Density(::Display* Dpy, int ScreenNumber);
+    // Atoms are the display's, the settings manager's selection among them.
+    X11Density(::Display* Dpy, int ScreenNumber, const X11Atoms& Atoms);
 
     int PixelsPerInch() const { return FPixelsPerInch; }
     // Takes the events that may change the density (the root's RESOURCE_MANAGER, the settings
@@ -20,7 +21,8 @@ public:
 
 private:
     void WatchManager();
-    int Read() const;
+    // The resources as Xlib read them with the connection, or as the root holds them now.
+    int Read(bool AtConnection = false) const;
 
     ::Display* FDisplay;
     Window FRoot;

@@ -52,7 +52,8 @@ X11Display::X11Display()
     : FConnection(Connect()), FDisplay(FConnection.get()), FScreen(DefaultScreen(FDisplay)),
       FRoot(RootWindow(FDisplay, FScreen)), FVisual(ChooseVisual(FDisplay, FScreen)), FAtoms(FDisplay),
       FProperties(FDisplay, FAtoms, X11ClientIdentity::OfThisProcess()), FFixedSize(FDisplay, FAtoms),
-      FDensity(FDisplay, FScreen), FSelectionOwner(CreateSelectionOwner()), FPresenter(FDisplay, FVisual),
+      FDensity(FDisplay, FScreen, FAtoms), FSelectionOwner(CreateSelectionOwner()),
+      FPresenter(FDisplay, FVisual),
       FInputMethod(FDisplay, [this](Window W, const Composition& Now) { PostComposition(W, Now); }),
       FSelections(FDisplay, FAtoms, FSelectionOwner)
 {
@@ -62,12 +63,12 @@ X11Display::X11Display()
     // Held keys repeat as presses alone, without a release between them.
     Bool Detectable = False;
     XkbSetDetectableAutoRepeat(FDisplay, True, &Detectable);
-    FLastTime = ServerTime();
+    AskServerTime();
 }
 
 X11Display::~X11Display()
 {
-    FSelections.HandOverClipboard(FLastTime, Pump());
+    FSelections.HandOverClipboard(LastTime(), Pump());
     for (auto& [Id, S] : FSurfaces) {
         FInputMethod.Detach(S.Handle);
         FPresenter.Forget(S.Handle);
@@ -85,13 +86,21 @@ Window X11Display::CreateSelectionOwner()
                          &Attributes);
 }
 
-Time X11Display::ServerTime()
+// Appending nothing to a property changes nothing but still reports the server's time. The
+// report is not waited for: it comes while the program reads its fonts and lays out its first
+// window, and any event that carries a time does as well.
+void X11Display::AskServerTime()
 {
-    // Appending nothing to a property changes nothing but still reports the server's time.
     XChangeProperty(FDisplay, FSelectionOwner, FAtoms.ClockTick, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+}
+
+Time X11Display::LastTime()
+{
+    if (FLastTime != CurrentTime) return FLastTime;
     XEvent Tick;
     XIfEvent(FDisplay, &Tick, IsClockTick, reinterpret_cast<XPointer>(&FSelectionOwner));
-    return Tick.xproperty.time;
+    FLastTime = Tick.xproperty.time;
+    return FLastTime;
 }
 
 X11Display::Surface* X11Display::Find(SurfaceId Id)
@@ -265,11 +274,11 @@ void X11Display::Grab(const Surface& S)
 {
     constexpr unsigned PointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     const int Pointer = XGrabPointer(FDisplay, S.Handle, False, PointerEvents, GrabModeAsync, GrabModeAsync,
-                                     None, None, FLastTime);
-    const int Keyboard = XGrabKeyboard(FDisplay, S.Handle, False, GrabModeAsync, GrabModeAsync, FLastTime);
+                                     None, None, LastTime());
+    const int Keyboard = XGrabKeyboard(FDisplay, S.Handle, False, GrabModeAsync, GrabModeAsync, LastTime());
     if (Pointer == GrabSuccess && Keyboard == GrabSuccess) return;
-    XUngrabPointer(FDisplay, FLastTime);
-    XUngrabKeyboard(FDisplay, FLastTime);
+    XUngrabPointer(FDisplay, LastTime());
+    XUngrabKeyboard(FDisplay, LastTime());
     Post({.Type = Event::Kind::Close, .Surface = FByWindow[S.Handle]});
 }
 
@@ -278,8 +287,8 @@ void X11Display::ReleaseInput(SurfaceId Id)
     Surface* S = Find(Id);
     if (!S) return;
     S->GrabDue = false;
-    XUngrabPointer(FDisplay, FLastTime);
-    XUngrabKeyboard(FDisplay, FLastTime);
+    XUngrabPointer(FDisplay, LastTime());
+    XUngrabKeyboard(FDisplay, LastTime());
 }
 
 void X11Display::ScheduleIdleWork()
@@ -318,7 +327,7 @@ void X11Display::Activate(Surface& S)
     {
         // The window may have gone from the screen since; then the focus stays where it is.
         X11QuietRequests Quiet(FDisplay);
-        XSetInputFocus(FDisplay, S.Handle, RevertToParent, FLastTime);
+        XSetInputFocus(FDisplay, S.Handle, RevertToParent, LastTime());
     }
     if (FProperties.WindowManagerRunning())
         FProperties.RequestActivation(S.Handle, FLastUserTime, ActiveWindow());
@@ -371,22 +380,22 @@ X11Selections::EventPump X11Display::Pump()
 
 void X11Display::SetClipboardText(const std::string& Text)
 {
-    FSelections.Offer(FAtoms.Clipboard, Text, FLastTime);
+    FSelections.Offer(FAtoms.Clipboard, Text, LastTime());
 }
 
 std::optional<std::string> X11Display::ClipboardText()
 {
-    return FSelections.Fetch(FAtoms.Clipboard, FLastTime, Pump());
+    return FSelections.Fetch(FAtoms.Clipboard, LastTime(), Pump());
 }
 
 void X11Display::SetPrimaryText(const std::string& Text)
 {
-    FSelections.Offer(XA_PRIMARY, Text, FLastTime);
+    FSelections.Offer(XA_PRIMARY, Text, LastTime());
 }
 
 std::optional<std::string> X11Display::PrimaryText()
 {
-    return FSelections.Fetch(XA_PRIMARY, FLastTime, Pump());
+    return FSelections.Fetch(XA_PRIMARY, LastTime(), Pump());
 }
 
 void X11Display::Beep()

@@ -107,7 +107,10 @@ private:
     void MapDueSurfaces();
     void ScheduleIdleWork();
     void DoIdleWork();
-    Time ServerTime();
+    void AskServerTime();
+    // The server's time of the last event that carried one, or of the report AskServerTime
+    // asked for, waited for if it has not come yet.
+    Time LastTime();
     Window ActiveWindow() const;
     X11Selections::EventPump Pump();
 

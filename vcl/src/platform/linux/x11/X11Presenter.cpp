@@ -187,9 +187,9 @@ private:
 
 X11Presenter::X11Presenter(::Display* Dpy, const X11Visual& Format) : FDisplay(Dpy), FVisual(Format) {}
 
-// The server is asked about MIT-SHM only when the first large area or the preparation when idle
-// needs it: four round trips (the extension, its version, and the generic events Xlib asks for
-// with it) that the first frame, whose few pixels travel over the connection, does not wait for.
+// The server is asked about MIT-SHM by the preparation when idle: four round trips (the
+// extension, its version, and the generic events Xlib asks for with it) that the first frame,
+// whose pixels travel over the connection until then, does not wait for.
 X11Presenter::SharedImage* X11Presenter::Shared()
 {
     if (!FSharedAsked && ServerSharesMemory(FDisplay))
@@ -249,7 +249,7 @@ void X11Presenter::Upload(const Picture& Target, const PixelBuffer& Pixels, cons
     // A small area (a control repainted) goes faster over the connection than through shared
     // memory, which could first have to wait for the server to read the last area put there.
     const bool Small = static_cast<long long>(Area.Width()) * Area.Height() * 4 < SmallAreaBytes;
-    if (!Small && Shared()) {
+    if (!Small && FShared) {
         if (FShared->Put(Target.Kept, Target.Gc, Pixels, Area)) return;
         FShared.reset();
     }
