@@ -72,18 +72,20 @@ private:
         }
     }
 
-    // From Alt+R on the main window until the message box is gone.
+    // From Alt+R on the main window until the message box is gone. Each window is given the
+    // keyboard as it comes, also under a window manager, which may give it later than the
+    // keys come: they would go to the window before it.
     double Once()
     {
         FocusUnmanaged(FDesktop, FMain);
         const TimePoint Asked = Clock::now();
         FDesktop.Type(Key::AltR);
         const SeenWindow Dialog = Await("the dialog after Alt+R");
-        FocusUnmanaged(FDesktop, Dialog);
+        FDesktop.Focus(Dialog);
         FDesktop.TypeDigits("42");
         FDesktop.Type(Key::Return);
         const SeenWindow Box = Await("the message box after Enter");
-        FocusUnmanaged(FDesktop, Box);
+        FDesktop.Focus(Box);
         FDesktop.Type(Key::Return);
         if (!FDesktop.AwaitGone(Box, Deadline())) throw StepFailed("the message box stayed after Enter");
         return MillisecondsBetween(Asked, Clock::now());
