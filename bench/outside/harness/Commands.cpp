@@ -73,11 +73,11 @@ private:
     }
 
     // From Alt+R on the main window until the message box is gone. Each window is given the
-    // keyboard as it comes, also under a window manager, which may give it later than the
-    // keys come: they would go to the window before it.
+    // keyboard before its keys, also under a window manager, which may move the focus later
+    // than the keys come: they would go to the window before it.
     double Once()
     {
-        FocusUnmanaged(FDesktop, FMain);
+        FDesktop.Focus(FMain);
         const TimePoint Asked = Clock::now();
         FDesktop.Type(Key::AltR);
         const SeenWindow Dialog = Await("the dialog after Alt+R");
