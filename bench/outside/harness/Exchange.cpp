@@ -74,11 +74,12 @@ private:
         return *Seen;
     }
 
+    // Without a window manager nothing gives a new window the keyboard: the user clicks it.
     // Returns the moment just before the key went out: were the harness held up after sending
     // it, a time taken later would leave part of the program's answer out.
     TimePoint TypeInto(const SeenWindow& Window, Key Pressed)
     {
-        FocusUnmanaged(FDesktop, Window);
+        if (!FDesktop.Managed()) FDesktop.Focus(Window);
         TimePoint Sent = Clock::now();
         FDesktop.Type(Pressed);
         return Sent;
@@ -98,11 +99,6 @@ std::vector<std::string> ProgramSettings(const Desktop& On, const PrivateHome& H
     Settings.insert(Settings.end(), PlainInput.begin(), PlainInput.end());
     for (const std::string& Setting : On.Settings()) Settings.push_back(Setting);
     return Settings;
-}
-
-void FocusUnmanaged(Desktop& On, const SeenWindow& Window)
-{
-    if (!On.Managed()) On.Focus(Window);
 }
 
 RunResult MeasureRun(Desktop& On, const Program& Measured, const PrivateHome& Home,

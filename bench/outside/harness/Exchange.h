@@ -50,9 +50,6 @@ struct RunSettings
 // input method a plain installation has.
 std::vector<std::string> ProgramSettings(const Desktop& On, const PrivateHome& Home);
 
-// Without a window manager nothing gives a window the keyboard: the user clicks it first.
-void FocusUnmanaged(Desktop& On, const SeenWindow& Window);
-
 RunResult MeasureRun(Desktop& On, const Program& Measured, const PrivateHome& Home,
                      const RunSettings& Settings);
 
