@@ -60,9 +60,6 @@ X11Display::X11Display()
     // The root tells when a window manager starts or ends, when resources are merged, and
     // (by a message to its structure's listeners) when a settings manager starts.
     XSelectInput(FDisplay, FRoot, PropertyChangeMask | StructureNotifyMask);
-    // Held keys repeat as presses alone, without a release between them.
-    Bool Detectable = False;
-    XkbSetDetectableAutoRepeat(FDisplay, True, &Detectable);
     AskServerTime();
 }
 
@@ -299,8 +296,9 @@ void X11Display::ScheduleIdleWork()
 // Reading keys needs the keyboard's map, which Xlib fetches on the first key, presenting a
 // window needs shared memory, drawing text needs its glyphs, and a new window's pixels need
 // memory the process has touched before: all are made ready now, so that the first key and
-// the first window after it are answered as fast as any. An input method server is
-// connected to, and windows made since given their contexts.
+// the first window after it are answered as fast as any. Held keys are asked to repeat as
+// presses alone, without a release between them (the server answers that request). An input
+// method server is connected to, and windows made since given their contexts.
 void X11Display::DoIdleWork()
 {
     FIdleWorkDue.reset();
@@ -309,6 +307,8 @@ void X11Display::DoIdleWork()
     TouchSpareMemory();
     if (!FKeyboardRead) {
         FKeyboardRead = true;
+        Bool Detectable = False;
+        XkbSetDetectableAutoRepeat(FDisplay, True, &Detectable);
         XKeyEvent Probe{};
         Probe.type = KeyPress;
         Probe.display = FDisplay;
