@@ -46,4 +46,22 @@ TEST(WaylandScale, EveryPixelOfAWindowIsReachedByThePointerAndBack)
     EXPECT_EQ(vcl::WaylandScale{150}.Integer(), 2);
 }
 
+// An output's scale from its mode and its logical size, as the compositor rounds the logical
+// size (1366 pixels at 1.25 are 1093 units): the 120ths the compositor names for its windows.
+TEST(WaylandScale, OfAnOutputFromItsModeAndLogicalSize)
+{
+    const struct
+    {
+        int ModePixels;
+        int LogicalUnits;
+        int Fraction;
+    } Cases[] = {
+        {1024, 1024, 120}, {1600, 1280, 150}, {1920, 1280, 180}, {2240, 1280, 210}, {2560, 1280, 240},
+        {1366, 1093, 150}, {1366, 911, 180},  {8000, 1000, 480}, {500, 1000, 120},  {1920, 0, 120},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(vcl::WaylandScale::OfOutput(C.ModePixels, C.LogicalUnits).Fraction, C.Fraction)
+            << C.ModePixels << " pixels, " << C.LogicalUnits << " units";
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "ExpectedDialog.h"
 
+#include "MainUnit.h"
 #include "OptionUnit.h"
 #include "UserSession.h"
 #include "forms/FormWindow.h"
@@ -31,6 +32,27 @@ ExpectedDialog RenderDialog(const std::string& Typed, vcl::WaylandScale Scale, b
         .Do({"Esc", "Enter", "close main"});
     Session.Run();
     return Result;
+}
+
+vcl::PixelBuffer RenderMainWindow(vcl::WaylandScale Scale)
+{
+    const int PixelsPerInch = Scale.PixelsPerInch();
+    test::UserSession Session;
+    Session.Display().SetPixelsPerInch(PixelsPerInch);
+    vcl::PixelBuffer Picture;
+    Session
+        .Then([&] {
+            const auto* Shown = Session.Display().Find(MainForm->Window()->Surface);
+            // The in-memory display keeps no icon: the caption shows the application's.
+            const TIcon& Icon = Application->Icon();
+            const vcl::IconImage Image{Icon.Width(), Icon.Height(), Icon.Argb()};
+            vcl::SurfaceSpec Look = Shown->Look;
+            Look.Icon = &Image;
+            Picture = InWholeUnits(vcl::FramedPicture(Look, Shown->Pixels, PixelsPerInch, true), Scale);
+        })
+        .Do({"close main"});
+    Session.Run();
+    return Picture;
 }
 
 vcl::PixelBuffer InWholeUnits(const vcl::PixelBuffer& Picture, vcl::WaylandScale Scale)

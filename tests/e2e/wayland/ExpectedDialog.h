@@ -1,6 +1,6 @@
 // The option dialog as the in-memory display renders it at a density after the user typed a
-// text, in its frame or without, widened to whole units of the compositor's as the Wayland
-// display widens it: what a real compositor must show.
+// text, in its frame or without, and the main window as it opens, widened to whole units of
+// the compositor's as the Wayland display widens them: what a real compositor must show.
 #pragma once
 
 #include "graphics/PixelBuffer.h"
@@ -19,6 +19,9 @@ struct ExpectedDialog
 
 // Typed empty: the dialog as it opens, its preset selected.
 ExpectedDialog RenderDialog(const std::string& Typed, vcl::WaylandScale Scale, bool OwnFrame);
+
+// The main window as it opens, in its frame, widened to whole units.
+vcl::PixelBuffer RenderMainWindow(vcl::WaylandScale Scale);
 
 // Picture widened to whole logical units with face-coloured pixels at the right and at the
 // bottom.

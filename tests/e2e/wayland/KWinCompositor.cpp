@@ -2,11 +2,13 @@
 
 #include "SwaySession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <systemd/sd-bus.h>
@@ -41,6 +43,44 @@ std::uint32_t Result(sd_bus_message* Reply, const char* Wanted)
     sd_bus_message_rewind(Reply, true);
     return Value;
 }
+
+// A client connection to the compositor's session bus; empty when there is none.
+using Bus = std::unique_ptr<sd_bus, decltype(&sd_bus_flush_close_unref)>;
+Bus Connect(const std::string& Address)
+{
+    sd_bus* Connection = nullptr;
+    if (sd_bus_new(&Connection) < 0) return {nullptr, sd_bus_flush_close_unref};
+    Bus Owned(Connection, sd_bus_flush_close_unref);
+    if (sd_bus_set_address(Connection, Address.c_str()) < 0 || sd_bus_set_bus_client(Connection, true) < 0 ||
+        sd_bus_start(Connection) < 0)
+        Owned.reset();
+    return Owned;
+}
+
+// Text as a string of a script, between double quotes.
+std::string Quoted(const std::string& Text)
+{
+    std::string Out = "\"";
+    for (const char C : Text) {
+        if (C == '"' || C == '\\') Out += '\\';
+        Out += C;
+    }
+    return Out + '"';
+}
+
+// The program's windows and their captions, without the " <2>" KWin adds to a repeated one.
+constexpr const char* OwnWindows = R"(
+const OwnWindows = () => workspace.clientList().filter(W => String(W.resourceClass) == ")" APPLICATION_ID
+                                   R"(");
+const CaptionOf = W => String(W.caption).replace(/[\s\u200e]*<\d+>\u200e?$/, "");
+)";
+
+// Whether each is the active one, its frame, its caption.
+constexpr const char* ListWindows = R"(
+for (const W of OwnWindows()) {
+    const G = W.frameGeometry;
+    print(Mark + [W == workspace.activeClient ? 1 : 0, G.x, G.y, G.width, G.height, CaptionOf(W)].join("|"));
+})";
 
 std::string ReadAll(int Fd)
 {
@@ -79,6 +119,8 @@ KWinCompositor::KWinCompositor(const std::string& Name, const std::string& Scale
     if (FBus.empty()) return;
     std::vector<std::string> Variables = Environment();
     Variables.push_back("KWIN_WAYLAND_NO_PERMISSION_CHECKS=1");
+    // What its scripts print comes to its standard error.
+    Variables.push_back("QT_LOGGING_RULES=js.debug=true");
     FKWin.emplace(std::vector<std::string>{KWin, "--virtual", "--socket", Socket, "--width",
                                            std::to_string(OutputWidth), "--height",
                                            std::to_string(OutputHeight), "--scale", Scale, "--no-lockscreen",
@@ -107,18 +149,114 @@ std::vector<std::string> KWinCompositor::Environment() const
     return SessionEnvironment(FDirectory + "/home", FRuntime, Socket, FBus);
 }
 
-void KWinCompositor::StartProgram()
+void KWinCompositor::StartProgram(const std::vector<std::string>& Variables)
 {
-    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, ProgramEnvironment(Environment(), FDirectory),
-                     FDirectory + "/program.log");
+    std::vector<std::string> All = ProgramEnvironment(Environment(), FDirectory);
+    All.insert(All.end(), Variables.begin(), Variables.end());
+    FProgram.emplace(std::vector<std::string>{OPTIONAPP_PATH}, All, FDirectory + "/program.log");
 }
 
 std::string KWinCompositor::ProgramErrors() const
 {
-    std::ifstream In(FDirectory + "/program.log");
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
+    return ReadFile("program.log");
+}
+
+std::string KWinCompositor::ReadFile(const std::string& Name) const
+{
+    return Slurp(FDirectory + "/" + Name);
+}
+
+int KWinCompositor::Run(const std::vector<std::string>& Command)
+{
+    Child Job(Command, Environment(), FDirectory + "/run.log");
+    return Job.Wait(StartMilliseconds);
+}
+
+// KWin prints a script's lines to its log, each after "js: ", once the script has run; the
+// script's last line says it is done.
+std::optional<std::vector<std::string>> KWinCompositor::RunScript(const std::string& Body)
+{
+    const std::string Name = "query" + std::to_string(++FScripts), Mark = Name + "|";
+    const std::string File = FDirectory + "/" + Name + ".js";
+    std::ofstream(File) << "const Mark = " << Quoted(Mark) << ";\n" << Body << "\nprint(Mark + \"done\");\n";
+    const Bus Connection = Connect(FBus);
+    if (!Connection) return std::nullopt;
+    sd_bus_message* Reply = nullptr;
+    int Id = -1;
+    bool Ran = sd_bus_call_method(Connection.get(), "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting",
+                                  "loadScript", nullptr, &Reply, "ss", File.c_str(), Name.c_str()) >= 0 &&
+               sd_bus_message_read(Reply, "i", &Id) > 0 && Id >= 0;
+    sd_bus_message_unref(Reply);
+    Ran = Ran && sd_bus_call_method(Connection.get(), "org.kde.KWin", ("/" + std::to_string(Id)).c_str(),
+                                    "org.kde.kwin.Script", "run", nullptr, nullptr, "") >= 0;
+    std::optional<std::vector<std::string>> Printed;
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(StartMilliseconds);
+    while (Ran && !(Printed = PrintedBy(Mark)) && Clock::now() < Deadline)
+        std::this_thread::sleep_for(PollInterval);
+    sd_bus_call_method(Connection.get(), "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting",
+                       "unloadScript", nullptr, nullptr, "s", Name.c_str());
+    std::filesystem::remove(File);
+    return Printed;
+}
+
+std::optional<std::vector<std::string>> KWinCompositor::PrintedBy(const std::string& Mark) const
+{
+    std::vector<std::string> Lines;
+    std::istringstream Log(ReadFile("kwin.log"));
+    for (std::string Line; std::getline(Log, Line);) {
+        const std::size_t At = Line.find("js: " + Mark);
+        if (At == std::string::npos) continue;
+        Lines.push_back(Line.substr(At + 4 + Mark.size()));
+        if (Lines.back() != "done") continue;
+        Lines.pop_back();
+        return Lines;
+    }
+    return std::nullopt;
+}
+
+std::vector<KWinWindow> KWinCompositor::Windows()
+{
+    std::vector<KWinWindow> Found;
+    for (const std::string& Line :
+         RunScript(std::string(OwnWindows) + ListWindows).value_or(std::vector<std::string>{})) {
+        std::istringstream Fields(Line);
+        KWinWindow W;
+        char Bar = 0;
+        int Active = 0;
+        if (Fields >> Active >> Bar >> W.X >> Bar >> W.Y >> Bar >> W.Width >> Bar >> W.Height >> Bar &&
+            std::getline(Fields, W.Caption)) {
+            W.Active = Active == 1;
+            Found.push_back(W);
+        }
+    }
+    return Found;
+}
+
+std::optional<KWinWindow> KWinCompositor::FindWindow(const std::string& Caption)
+{
+    for (const KWinWindow& W : Windows())
+        if (W.Caption == Caption) return W;
+    return std::nullopt;
+}
+
+bool KWinCompositor::ActOn(const std::string& Caption, const std::string& Statement)
+{
+    const std::string Act = std::string(OwnWindows) +
+                            "const W = OwnWindows().find(W => CaptionOf(W) == " + Quoted(Caption) +
+                            ");\nif (W) { " + Statement + "; print(Mark + \"acted\"); }";
+    const auto Printed = RunScript(Act);
+    return Printed && std::find(Printed->begin(), Printed->end(), "acted") != Printed->end();
+}
+
+bool KWinCompositor::CloseWindow(const std::string& Caption)
+{
+    return ActOn(Caption, "W.closeWindow()");
+}
+
+bool KWinCompositor::MoveWindow(const std::string& Caption, int X, int Y)
+{
+    return ActOn(Caption, "W.frameGeometry = {x: " + std::to_string(X) + ", y: " + std::to_string(Y) +
+                              ", width: W.frameGeometry.width, height: W.frameGeometry.height}");
 }
 
 bool KWinCompositor::Do(const std::string& Command)
@@ -128,15 +266,11 @@ bool KWinCompositor::Do(const std::string& Command)
 
 vcl::PixelBuffer KWinCompositor::CaptureActiveWindow()
 {
-    sd_bus* Bus = nullptr;
     vcl::PixelBuffer Shot;
+    const Bus Connection = Connect(FBus);
     int Pipe[2];
-    if (sd_bus_new(&Bus) < 0) return Shot;
-    if (sd_bus_set_address(Bus, FBus.c_str()) < 0 || sd_bus_set_bus_client(Bus, true) < 0 ||
-        sd_bus_start(Bus) < 0 || pipe(Pipe) != 0) {
-        sd_bus_unref(Bus);
-        return Shot;
-    }
+    if (!Connection || pipe(Pipe) != 0) return Shot;
+    sd_bus* Bus = Connection.get();
     sd_bus_message* Call = nullptr;
     sd_bus_message* Reply = nullptr;
     sd_bus_message_new_method_call(Bus, &Call, "org.kde.KWin", "/org/kde/KWin/ScreenShot2",
@@ -168,7 +302,6 @@ vcl::PixelBuffer KWinCompositor::CaptureActiveWindow()
         }
     }
     sd_bus_message_unref(Reply);
-    sd_bus_unref(Bus);
     return Shot;
 }
 

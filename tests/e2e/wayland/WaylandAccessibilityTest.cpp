@@ -1,5 +1,5 @@
-// The real program through the accessibility bus alone, natively on a private headless sway
-// and on mutter:
+// The real program through the accessibility bus alone, natively on a private headless sway,
+// on KWin and on mutter:
 // the same client (accessibility/road.py) goes the typical road by accessible actions and text
 // calls only, and sees the same tree and events at each step as on X. The bus is found through
 // the session bus, as on every Wayland session.
@@ -9,6 +9,7 @@
 // sizes and the places of controls inside the window are true.
 #include "AccessibilityBus.h"
 #include "AccessibleRoad.h"
+#include "KWinCompositor.h"
 #include "MutterDriver.h"
 #include "SwaySession.h"
 
@@ -38,7 +39,7 @@ std::string ExtentsLine(const std::vector<std::string>& Section, const std::stri
     return Found == Section.end() ? std::string() : Found->substr(Start.size());
 }
 
-// The road on a compositor's session (SwaySession, MutterSession), up to the main window's
+// The road on a compositor's session (SwaySession, KWinCompositor, MutterSession), up to the main window's
 // close, which each compositor asks for its own way.
 template <typename Session> void GoTheRoad(Session& S)
 {
@@ -79,6 +80,16 @@ TEST(WaylandAccessibility, TheRoadByAccessibleActionsAlone)
     GoTheRoad(Session);
     EXPECT_EQ(Session.Run({"swaymsg", "[title=\"MainForm\"] kill"}), 0);
     EXPECT_EQ(Session.Program().Wait(10000), 0) << Session.ProgramErrors();
+}
+
+TEST(WaylandAccessibility, TheRoadByAccessibleActionsAloneOnKWin)
+{
+    if (!OnPath("kwin_wayland")) GTEST_SKIP() << "needs kwin_wayland";
+    e2e::KWinCompositor KWin("KWinAccessibility", "1");
+    ASSERT_TRUE(KWin.Started()) << "KWin or its fake input did not start, see " << KWin.Directory();
+    GoTheRoad(KWin);
+    EXPECT_TRUE(KWin.CloseWindow("MainForm"));
+    EXPECT_EQ(KWin.Program().Wait(10000), 0) << KWin.ProgramErrors();
 }
 
 TEST(WaylandAccessibility, TheRoadByAccessibleActionsAloneOnMutter)

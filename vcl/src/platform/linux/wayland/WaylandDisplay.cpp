@@ -68,6 +68,10 @@ WaylandDisplay::WaylandDisplay(const FramePainter& Frames)
     for (const auto& [Output, Scale] : FOutputScales)
         FCursorScale = std::max(FCursorScale, std::clamp(Scale, 1, 4));
     FNewScale = WaylandScale::FromInteger(FCursorScale);
+    // A compositor with fractional scales names a window's only with its first configure, after
+    // the first form is laid out: the outputs' logical sizes tell it before.
+    if (FFractionalScales && FViewporter && FOutputLayout)
+        FNewScale = ScaleOfOutputs(FDisplay, FOutputLayout, FOutputModes).value_or(FNewScale);
     AttachSeat();
 }
 
@@ -96,6 +100,7 @@ void WaylandDisplay::DestroyGlobals()
     };
     Destroy(FSeat);
     Destroy(FFractionalScales);
+    Destroy(FOutputLayout);
     Destroy(FViewporter);
     Destroy(FTextInputManager);
     Destroy(FPrimaryManager);
@@ -147,6 +152,9 @@ void WaylandDisplay::Bind(wl_registry* Registry, std::uint32_t Name, const char*
     } else if (Is == wp_fractional_scale_manager_v1_interface.name) {
         FFractionalScales = BindGlobal<wp_fractional_scale_manager_v1>(
             Registry, Name, Version, 1, wp_fractional_scale_manager_v1_interface);
+    } else if (Is == zxdg_output_manager_v1_interface.name) {
+        FOutputLayout =
+            BindGlobal<zxdg_output_manager_v1>(Registry, Name, Version, 3, zxdg_output_manager_v1_interface);
     } else if (Is == wl_output_interface.name) {
         BindOutput(Registry, Name, Version);
     }
@@ -160,10 +168,11 @@ void WaylandDisplay::BindOutput(wl_registry* Registry, std::uint32_t Name, std::
         .geometry = [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                        std::int32_t, const char*, const char*, std::int32_t) {},
         .mode =
-            [](void* Data, wl_output*, std::uint32_t Flags, std::int32_t Width, std::int32_t Height,
+            [](void* Data, wl_output* Output, std::uint32_t Flags, std::int32_t Width, std::int32_t Height,
                std::int32_t) {
-                if (Flags & WL_OUTPUT_MODE_CURRENT)
-                    static_cast<WaylandDisplay*>(Data)->FOutputSize = {Width, Height};
+                if (!(Flags & WL_OUTPUT_MODE_CURRENT)) return;
+                auto* Self = static_cast<WaylandDisplay*>(Data);
+                Self->FOutputSize = Self->FOutputModes[Output] = {Width, Height};
             },
         .done =
             [](void* Data, wl_output*) {
@@ -222,12 +231,22 @@ void WaylandDisplay::FollowOutputs(Surface& S)
     SetScale(S, WaylandScale::FromInteger(Largest));
 }
 
+// Before its first configure a compositor may name several scales (KWin names 1, then the
+// output's): the last one counts, and the form is told it with the configure.
 void WaylandDisplay::SetScale(Surface& S, WaylandScale Scale)
 {
     FNewScale = Scale;
-    if (Scale == S.Scale) return;
     S.Scale = Scale;
-    Post({.Type = Event::Kind::Density, .Surface = S.Id, .PixelsPerInch = Scale.PixelsPerInch()});
+    if (S.Configured) TellScale(S);
+}
+
+// Tells the form to lay itself out at the surface's scale, if it is at another; true if so.
+bool WaylandDisplay::TellScale(Surface& S)
+{
+    if (S.Scale == S.Told) return false;
+    S.Told = S.Scale;
+    Post({.Type = Event::Kind::Density, .Surface = S.Id, .PixelsPerInch = S.Scale.PixelsPerInch()});
+    return true;
 }
 
 void WaylandDisplay::AttachSeat()
@@ -259,7 +278,7 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceSpec& Look)
     S.Id = Id;
     S.Look = Look;
     S.Handle = wl_compositor_create_surface(FCompositor);
-    S.Scale = FNewScale;
+    S.Scale = S.Told = FNewScale;
     FollowScales(S);
     S.Buffers = std::make_unique<WaylandBuffers>(FShm, [this, Id] {
         if (Surface* Waiting = Find(Id)) Commit(*Waiting);
@@ -549,16 +568,18 @@ void WaylandDisplay::SizeLimits(Surface& S)
     }
 }
 
-// The client area a configure asks for, if it asks for a new one. sway, switching a window to
-// frames of its own when it floats, asks for the size the window had in its frames, and then
-// repeats that size with every change of focus: the client area stays as it is for both. A
-// tile is filled whatever the frame: its size is asked for again when the frame goes.
-std::optional<TSize> WaylandDisplay::ConfiguredClientSize(const Surface& S, bool FrameChanged) const
+// The client area a configure asks for, if it asks for a new one. A configure that asks for
+// the window's own size leaves the client area as it is: sway, switching a window to frames
+// of its own when it floats, asks for the size the window had in its frames and repeats it
+// with every change of focus; KWin asks for the size of the first picture, which at a
+// fractional scale is the client's widened to whole units. A tile is filled whatever the
+// frame: its size is asked for again when the frame goes.
+std::optional<TSize> WaylandDisplay::ConfiguredClientSize(const Surface& S) const
 {
     if (!S.Look.Sizeable || S.PendingSize.cx <= 0 || S.PendingSize.cy <= 0) return std::nullopt;
     if (S.Tiled) return ClientOf(S, S.PendingSize);
     const TSize Window{S.Scale.ToLogical(S.Picture.Width), S.Scale.ToLogical(S.Picture.Height)};
-    if (S.PendingSize == S.AskedSize || (FrameChanged && S.PendingSize == Window)) return std::nullopt;
+    if (S.PendingSize == S.AskedSize || S.PendingSize == Window) return std::nullopt;
     return ClientOf(S, S.PendingSize);
 }
 
@@ -572,17 +593,20 @@ TSize WaylandDisplay::ClientOf(const Surface& S, TSize Window) const
 }
 
 // Everything a configure sequence changed is drawn in one commit after its acknowledgement.
+// The first picture waits for the layout at the scale the compositor named, if it named
+// another than the form's: the compositor places and sizes the window by its first picture.
 void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
 {
     xdg_surface_ack_configure(S.Shell, Serial);
     const bool First = !S.Configured;
+    const bool Relaying = First && TellScale(S);
     const bool Refocused = S.PendingActivated != S.Activated;
     const bool FrameChanged = S.PendingOwnFrame != S.OwnFrame;
     S.Configured = true;
     S.Activated = S.PendingActivated;
     S.Maximized = S.PendingMaximized;
     FollowTiling(S);
-    const std::optional<TSize> Client = ConfiguredClientSize(S, FrameChanged);
+    const std::optional<TSize> Client = ConfiguredClientSize(S);
     S.AskedSize = S.PendingSize;
     if (Client && *Client != S.Client)
         Post({.Type = Event::Kind::Resize, .Surface = S.Id, .Width = Client->cx, .Height = Client->cy});
@@ -594,7 +618,7 @@ void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
         PaintOwnFrame(S);
         Changed(S, {0, 0, S.Window.cx, S.Window.cy});
     }
-    Commit(S);
+    if (!Relaying) Commit(S);
 }
 
 void WaylandDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)

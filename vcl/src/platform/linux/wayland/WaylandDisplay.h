@@ -14,6 +14,7 @@
 #include "platform/linux/DescriptorWatches.h"
 #include "platform/linux/wayland/WaylandBuffers.h"
 #include "platform/linux/wayland/WaylandKeyboard.h"
+#include "platform/linux/wayland/WaylandOutputScale.h"
 #include "platform/linux/wayland/WaylandScale.h"
 #include "platform/linux/wayland/WaylandSelections.h"
 #include "platform/linux/wayland/WaylandTextInput.h"
@@ -89,6 +90,9 @@ private:
         // The surface's scale and, with fractional scales, what tells it and what maps the
         // buffer to the logical size; without them, the outputs the surface is on.
         WaylandScale Scale;
+        // The scale the form was told to lay itself out at: the display's when the surface was
+        // made, then each told with a density event.
+        WaylandScale Told;
         wp_fractional_scale_v1* Fractional = nullptr;
         wp_viewport* Viewport = nullptr;
         std::vector<wl_output*> Outputs;
@@ -140,6 +144,7 @@ private:
     void FollowScales(Surface& S);
     void FollowOutputs(Surface& S);
     void SetScale(Surface& S, WaylandScale Scale);
+    bool TellScale(Surface& S);
     Surface* Find(SurfaceId Id);
     Surface* FindHandle(wl_surface* Handle);
     void CreateRole(Surface& S);
@@ -149,7 +154,7 @@ private:
     void RequestActivation(Surface& S);
     void AwaitFirstFrame(Surface& S);
     void ApplyConfigure(Surface& S, std::uint32_t Serial);
-    std::optional<TSize> ConfiguredClientSize(const Surface& S, bool FrameChanged) const;
+    std::optional<TSize> ConfiguredClientSize(const Surface& S) const;
     TSize ClientOf(const Surface& S, TSize Window) const;
     void SizeLimits(Surface& S);
     void AskForOwnFrame(Surface& S);
@@ -205,10 +210,12 @@ private:
     zwp_text_input_manager_v3* FTextInputManager = nullptr;
     wp_viewporter* FViewporter = nullptr;
     wp_fractional_scale_manager_v1* FFractionalScales = nullptr;
+    zxdg_output_manager_v1* FOutputLayout = nullptr;
     wl_seat* FSeat = nullptr;
     wl_keyboard* FKeyboardDevice = nullptr;
     wl_pointer* FPointer = nullptr;
     std::map<wl_output*, int> FOutputScales;
+    std::map<wl_output*, TSize> FOutputModes;
     TSize FOutputSize{1024, 768};
     // The scale new windows open at: the one a window was told of last, at first the outputs'
     // largest. The pointer's images are of the outputs' largest.

@@ -6,6 +6,7 @@
 // compositor shows the buffer pixel for pixel; the picture is widened to that buffer.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -16,6 +17,14 @@ struct WaylandScale
     int Fraction = 120;
 
     static WaylandScale FromInteger(int Factor) { return {120 * Factor}; }
+    // The scale of an output whose longer side is ModePixels in its mode and LogicalUnits in
+    // the compositor's layout (xdg-output), to the nearest 120th, between 1 and 4.
+    static WaylandScale OfOutput(int ModePixels, int LogicalUnits)
+    {
+        if (ModePixels <= 0 || LogicalUnits <= 0) return {120};
+        const long Fraction = (ModePixels * 120L + LogicalUnits / 2) / LogicalUnits;
+        return {static_cast<int>(std::clamp(Fraction, 120L, 480L))};
+    }
     bool operator==(const WaylandScale&) const = default;
 
     int PixelsPerInch() const { return Fraction * 96 / 120; }
