@@ -10,14 +10,19 @@
 
 namespace e2e {
 
-ExpectedDialog RenderDialog(const std::string& Typed, vcl::WaylandScale Scale, bool OwnFrame)
+namespace {
+
+// The dialog after the user's Moves, and Preedit composed when it has a text.
+ExpectedDialog Render(const std::vector<std::string>& Moves, const vcl::Composition& Preedit,
+                      vcl::WaylandScale Scale, bool OwnFrame)
 {
     const int PixelsPerInch = Scale.PixelsPerInch();
     test::UserSession Session;
     Session.Display().SetPixelsPerInch(PixelsPerInch);
     ExpectedDialog Result;
     Session.Do({"Alt+R"});
-    if (!Typed.empty()) Session.Do({"type " + Typed});
+    Session.Do(Moves);
+    if (!Preedit.Text.empty()) Session.Then([&] { Session.Display().Compose(Preedit); });
     Session
         .Then([&] {
             auto* Dialog = static_cast<TOptionForm*>(test::UserSession::ActiveForm());
@@ -28,10 +33,26 @@ ExpectedDialog RenderDialog(const std::string& Typed, vcl::WaylandScale Scale, b
             const vcl::FrameMetrics Frame =
                 OwnFrame ? vcl::FrameOfSurface(Look, PixelsPerInch) : vcl::FrameMetrics{};
             Result.Edit = Dialog->OptionEdit->BoundsRect().Offset(Frame.Left, Frame.Top);
+            Result.Caret = Session.Display().TextInputCaret.Offset(Frame.Left, Frame.Top);
+            // Esc is the input method's while it composes.
+            Session.Display().Compose({});
         })
         .Do({"Esc", "Enter", "close main"});
     Session.Run();
     return Result;
+}
+
+} // namespace
+
+ExpectedDialog RenderDialog(const std::string& Typed, vcl::WaylandScale Scale, bool OwnFrame)
+{
+    return Render(Typed.empty() ? std::vector<std::string>{} : std::vector<std::string>{"type " + Typed}, {},
+                  Scale, OwnFrame);
+}
+
+ExpectedDialog RenderComposing(const vcl::Composition& Preedit)
+{
+    return Render({"Backspace"}, Preedit, vcl::WaylandScale{}, true);
 }
 
 vcl::PixelBuffer RenderMainWindow(vcl::WaylandScale Scale)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphics/PixelBuffer.h"
+#include "platform/Display.h"
 #include "platform/linux/wayland/WaylandScale.h"
 #include "vcl/Types.h"
 
@@ -14,7 +15,8 @@ namespace e2e {
 struct ExpectedDialog
 {
     vcl::PixelBuffer Picture;
-    TRect Edit; // the edit box in the picture, where the caret blinks
+    TRect Edit;  // the edit box in the picture, where the caret blinks
+    TRect Caret; // the caret in the picture, as the input method is told it
 };
 
 // Typed empty: the dialog as it opens, its preset selected.
@@ -22,6 +24,9 @@ ExpectedDialog RenderDialog(const std::string& Typed, vcl::WaylandScale Scale, b
 
 // The main window as it opens, in its frame, widened to whole units.
 vcl::PixelBuffer RenderMainWindow(vcl::WaylandScale Scale);
+
+// At 96 dpi in its frame, the preset deleted and Preedit composed in the empty box.
+ExpectedDialog RenderComposing(const vcl::Composition& Preedit);
 
 // Picture widened to whole logical units with face-coloured pixels at the right and at the
 // bottom.

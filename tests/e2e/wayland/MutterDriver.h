@@ -12,7 +12,11 @@ namespace e2e {
 class MutterDriver : public scenario::Driver
 {
 public:
-    explicit MutterDriver(const std::string& Name) : FCompositor(Name) {}
+    explicit MutterDriver(const std::string& Name, Desktop Kind = Desktop::Mutter,
+                          const std::string& Settings = "")
+        : FCompositor(Name, Kind, Settings)
+    {
+    }
 
     MutterSession& Compositor() { return FCompositor; }
     // The program's windows on the screen now.

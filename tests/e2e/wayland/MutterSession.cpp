@@ -32,10 +32,15 @@ bool CanRunMutter()
     return true;
 }
 
-// Without the programs nothing is started: the tests skip at once.
-MutterSession::MutterSession(const std::string& Name)
+bool CanRunShell()
 {
-    if (!CanRunMutter()) return;
+    return CanRunMutter() && OnPath("gnome-shell");
+}
+
+// Without the programs nothing is started: the tests skip at once.
+MutterSession::MutterSession(const std::string& Name, Desktop Kind, const std::string& Settings)
+{
+    if (Kind == Desktop::Shell ? !CanRunShell() : !CanRunMutter()) return;
     FDirectory = std::string(WAYLAND_E2E_DIR) + "/" + Name;
     std::filesystem::remove_all(FDirectory);
     std::filesystem::create_directories(FDirectory + "/home");
@@ -43,6 +48,12 @@ MutterSession::MutterSession(const std::string& Name)
     if (!mkdtemp(Runtime)) return;
     FRuntime = Runtime;
     chmod(FRuntime.c_str(), 0700);
+    if (!Settings.empty()) {
+        std::filesystem::create_directories(FDirectory + "/home/config/glib-2.0/settings");
+        std::ofstream(FDirectory + "/home/config/glib-2.0/settings/keyfile") << Settings;
+        FSettingsInFile = true;
+    }
+    if (Kind == Desktop::Shell && !StartSystemBus()) return;
     FBusDaemon.emplace(std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--print-address=1"},
                        Environment(), FDirectory + "/bus.log", true);
     FBus = FBusDaemon->ReadLine(StartMilliseconds).value_or("");
@@ -51,10 +62,7 @@ MutterSession::MutterSession(const std::string& Name)
     if (!WaitForRuntimeFile("pipewire-0")) return;
     FSessionManager.emplace(std::vector<std::string>{"wireplumber"}, Environment(),
                             FDirectory + "/wireplumber.log");
-    FMutter.emplace(
-        std::vector<std::string>{"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
-                                 std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight)},
-        Environment(), FDirectory + "/mutter.log");
+    FMutter.emplace(CompositorCommand(Kind), Environment(), FDirectory + "/mutter.log");
     if (!WaitForRuntimeFile(Socket)) return;
     ConnectInput();
 }
@@ -67,15 +75,57 @@ MutterSession::~MutterSession()
     FSessionManager.reset();
     FPipeWire.reset();
     FBusDaemon.reset();
+    FSystemBusDaemon.reset();
     if (!FRuntime.empty()) std::filesystem::remove_all(FRuntime);
 }
 
-// Settings in memory: mutter's defaults, none of the machine's.
+// None of the machine's settings. The system's programs come first on the PATH: IBus's
+// engines are scripts run by the first python3 there, and only Debian's has their modules.
 std::vector<std::string> MutterSession::Environment() const
 {
     std::vector<std::string> Variables = SessionEnvironment(FDirectory + "/home", FRuntime, Socket, FBus);
-    Variables.push_back("GSETTINGS_BACKEND=memory");
+    std::erase_if(Variables, [](const std::string& V) { return V.starts_with("PATH="); });
+    Variables.push_back("PATH=/usr/bin:/bin");
+    Variables.push_back(FSettingsInFile ? "GSETTINGS_BACKEND=keyfile" : "GSETTINGS_BACKEND=memory");
+    if (!FSystemBus.empty()) Variables.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + FSystemBus);
     return Variables;
+}
+
+// Nothing answers on it: the Shell only needs to reach a bus.
+bool MutterSession::StartSystemBus()
+{
+    const std::string Config = FDirectory + "/system-bus.conf";
+    std::ofstream(Config) << "<busconfig><type>system</type><listen>unix:path=" << FRuntime
+                          << "/system-bus</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                             "<allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/>"
+                             "</policy></busconfig>\n";
+    FSystemBusDaemon.emplace(
+        std::vector<std::string>{"dbus-daemon", "--config-file=" + Config, "--nofork", "--print-address=1"},
+        Environment(), FDirectory + "/system-bus.log", true);
+    FSystemBus = FSystemBusDaemon->ReadLine(StartMilliseconds).value_or("");
+    return !FSystemBus.empty();
+}
+
+// libanthy, which the Shell's IBus may start, keeps what it learns in ~/.anthy of the
+// account's passwd entry, whatever HOME says: the Shell runs as root of a user namespace of
+// its own with a passwd file naming the session's home mounted over /etc/passwd, where the
+// system allows user namespaces.
+std::vector<std::string> MutterSession::CompositorCommand(Desktop Kind) const
+{
+    std::vector<std::string> Command{Kind == Desktop::Shell ? "gnome-shell" : "mutter",
+                                     "--headless",
+                                     "--wayland",
+                                     "--no-x11",
+                                     "--virtual-monitor",
+                                     std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight)};
+    if (Kind == Desktop::Mutter) return Command;
+    const bool Allowed = std::system("unshare --user --map-root-user --mount true >/dev/null 2>&1") == 0;
+    if (!Allowed) return Command;
+    const std::string Passwd = FDirectory + "/passwd";
+    std::ofstream(Passwd) << "root:x:0:0:root:" << FDirectory << "/home:/bin/sh\n";
+    Command.insert(Command.begin(), {"unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                                     "mount --bind \"$0\" /etc/passwd && exec \"$@\"", Passwd});
+    return Command;
 }
 
 bool MutterSession::WaitForRuntimeFile(const std::string& Name) const

@@ -19,11 +19,23 @@ bool CanRunMutter();
 // Why a test is skipped without them.
 constexpr const char* MutterNeeds = "needs mutter, dbus-daemon, pipewire, wireplumber and gst-launch-1.0";
 
+// mutter alone, or GNOME Shell (mutter with the Shell's own parts: its overview, and the input
+// method it runs through IBus).
+enum class Desktop
+{
+    Mutter,
+    Shell
+};
+bool CanRunShell();
+constexpr const char* ShellNeeds = "needs gnome-shell beside mutter's programs";
+
 class MutterSession
 {
 public:
-    // The monitor is 1280 x 1024 pixels at scale 1.
-    explicit MutterSession(const std::string& Name);
+    // The monitor is 1280 x 1024 pixels at scale 1. Settings are read from the keyfile
+    // Settings (GLib's keyfile backend) when given, else from memory, mutter's defaults.
+    explicit MutterSession(const std::string& Name, Desktop Kind = Desktop::Mutter,
+                           const std::string& Settings = "");
     ~MutterSession();
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
@@ -49,10 +61,16 @@ private:
     bool WaitForRuntimeFile(const std::string& Name) const;
     // Asks mutter for the remote desktop until it answers.
     void ConnectInput();
+    // The Shell's private system bus, for its logind proxy; false when it did not start.
+    bool StartSystemBus();
+    std::vector<std::string> CompositorCommand(Desktop Kind) const;
 
     std::string FDirectory;
     std::string FRuntime;
     std::string FBus;
+    std::string FSystemBus;
+    bool FSettingsInFile = false;
+    std::optional<Child> FSystemBusDaemon;
     std::optional<Child> FBusDaemon;
     std::optional<Child> FPipeWire;
     std::optional<Child> FSessionManager;
