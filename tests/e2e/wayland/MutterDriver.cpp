@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <sstream>
+#include <thread>
 #include <xkbcommon/xkbcommon.h>
 
 namespace e2e {
@@ -32,6 +33,24 @@ std::map<scenario::Ability, std::string> MutterDriver::Cannot() const
         {scenario::Ability::ReadEnabled,
          "Wayland tells no client whether another client's window takes input; the sway suite checks that "
          "the main window refuses it"}};
+}
+
+void MutterDriver::Start()
+{
+    FCompositor.StartProgram();
+    if (FKind == Desktop::Shell && !LeaveTheOverview()) ADD_FAILURE() << "the Shell's overview stayed";
+}
+
+// The Shell starts in its overview, and takes a while to listen to Esc there: Esc is pressed
+// until the main window shows, active. The main window has no use for Esc.
+bool MutterDriver::LeaveTheOverview()
+{
+    for (int Attempt = 0; Attempt < 20; ++Attempt) {
+        Press("Escape");
+        if (Focused() == "MainForm") return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return false;
 }
 
 void MutterDriver::Key(std::uint32_t Keysym, bool Pressed)

@@ -14,7 +14,7 @@ class MutterDriver : public scenario::Driver
 public:
     explicit MutterDriver(const std::string& Name, Desktop Kind = Desktop::Mutter,
                           const std::string& Settings = "")
-        : FCompositor(Name, Kind, Settings)
+        : FKind(Kind), FCompositor(Name, Kind, Settings)
     {
     }
 
@@ -23,7 +23,8 @@ public:
     std::vector<ScreenWindow> OnScreen();
 
     std::map<scenario::Ability, std::string> Cannot() const override;
-    void Start() override { FCompositor.StartProgram(); }
+    // Under the Shell, the overview is left once the main window is up.
+    void Start() override;
     void Press(const std::string& Chord) override;
     void Type(const std::string& Text) override;
     void Click(const std::string& Caption, TPoint At, int Button) override;
@@ -41,7 +42,9 @@ private:
     // A press and release of the left button (or another) at a point of the screen.
     void ClickAt(TPoint At, int Button);
     void Key(std::uint32_t Keysym, bool Pressed);
+    bool LeaveTheOverview();
 
+    Desktop FKind;
     MutterSession FCompositor;
 };
 

@@ -49,16 +49,22 @@ void ExpectOver(e2e::MutterDriver& Driver, const std::string& Caption, const std
         << Caption << " is at " << W.Top << ", " << Owner << " spans " << O.Top << " to " << O.Bottom;
 }
 
-class MutterWindows : public testing::Test
+// Each on mutter alone and under GNOME Shell, which is mutter with the Shell's parts; the
+// Shell is no package the tests install, and is skipped where it is not.
+class MutterWindows : public testing::TestWithParam<e2e::Desktop>
 {
 protected:
-    MutterWindows() : Driver(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+    MutterWindows() : Driver(testing::UnitTest::GetInstance()->current_test_info()->name(), GetParam()) {}
+    void SetUp() override
+    {
+        if (GetParam() == e2e::Desktop::Shell && !e2e::CanRunShell()) GTEST_SKIP() << e2e::ShellNeeds;
+    }
     e2e::MutterDriver Driver;
 };
 
 // Each box over the window it came from: the error box over the dialog, the result over the
 // main window.
-TEST_F(MutterWindows, TheDialogAndTheBoxesOpenOverTheirOwners)
+TEST_P(MutterWindows, TheDialogAndTheBoxesOpenOverTheirOwners)
 {
     REQUIRE_MUTTER(Driver);
     Driver.Start();
@@ -77,7 +83,7 @@ TEST_F(MutterWindows, TheDialogAndTheBoxesOpenOverTheirOwners)
 }
 
 // Alt+F4 is mutter's own: the close request it sends the active window ends the program.
-TEST_F(MutterWindows, AltF4ClosesTheMainWindow)
+TEST_P(MutterWindows, AltF4ClosesTheMainWindow)
 {
     REQUIRE_MUTTER(Driver);
     Driver.Start();
@@ -86,7 +92,7 @@ TEST_F(MutterWindows, AltF4ClosesTheMainWindow)
 
 // mutter stacks a window once it has shown it: a window activated before would make it log
 // a failed assertion of its stack.
-TEST_F(MutterWindows, MutterStacksTheDialogAndTheBoxesWithoutComplaint)
+TEST_P(MutterWindows, MutterStacksTheDialogAndTheBoxesWithoutComplaint)
 {
     REQUIRE_MUTTER(Driver);
     Driver.Start();
@@ -97,5 +103,10 @@ TEST_F(MutterWindows, MutterStacksTheDialogAndTheBoxesWithoutComplaint)
     const std::string Log = Driver.Compositor().CompositorLog();
     EXPECT_EQ(Log.find("meta_window_set_stack_position_no_sync"), std::string::npos) << Log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, MutterWindows, testing::Values(e2e::Desktop::Mutter, e2e::Desktop::Shell),
+                         [](const testing::TestParamInfo<e2e::Desktop>& Info) {
+                             return Info.param == e2e::Desktop::Shell ? "Shell" : "Mutter";
+                         });
 
 } // namespace

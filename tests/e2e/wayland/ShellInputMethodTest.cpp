@@ -2,7 +2,7 @@
 // input method: mutter hands the text input of a Wayland client to the input method the Shell
 // sets, and the Shell's is its IBus client, on the ibus-daemon it starts itself. mutter alone
 // sets none, so a client's text input reaches no input method there. The Shell's input source
-// is anthy, through its settings; it starts in the overview, which Esc leaves.
+// is anthy, through its settings.
 #include "ExpectedDialog.h"
 #include "MutterDriver.h"
 #include "ScenarioRunner.h"
@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -35,23 +34,10 @@ protected:
         ASSERT_TRUE(Driver.Compositor().Started())
             << "the Shell or its remote desktop did not start, see " << Driver.Compositor().Directory();
         Driver.Start();
-        ASSERT_TRUE(LeaveTheOverview()) << "the main window never came up with the focus";
-        scenario::Continue(Driver, {"press Alt+R", "see Option"});
+        scenario::Continue(Driver, {"see MainForm", "press Alt+R", "see Option"});
         // The preset goes; anthy starts in its Latin mode, and Ctrl+J turns hiragana on.
         Driver.Press("BackSpace");
         Driver.Press("ctrl+j");
-    }
-
-    // The Shell starts in its overview, and takes a while to listen to Esc there: Esc is
-    // pressed until the main window shows, active. The main window has no use for Esc.
-    bool LeaveTheOverview()
-    {
-        for (int Attempt = 0; Attempt < 20; ++Attempt) {
-            Driver.Press("Escape");
-            if (Driver.Focused() == "MainForm") return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        }
-        return false;
     }
 
     // Whether the dialog's edit box comes to show, pixel for pixel, what it shows in memory,
