@@ -106,7 +106,7 @@ TEST_P(MutterWindows, MutterStacksTheDialogAndTheBoxesWithoutComplaint)
 
 INSTANTIATE_TEST_SUITE_P(Desktops, MutterWindows, testing::Values(e2e::Desktop::Mutter, e2e::Desktop::Shell),
                          [](const testing::TestParamInfo<e2e::Desktop>& Info) {
-                             return Info.param == e2e::Desktop::Shell ? "Shell" : "Mutter";
+                             return e2e::NameOf(Info.param);
                          });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "graphics/PixelBuffer.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ enum class Desktop
     Mutter,
     Shell
 };
+inline const char* NameOf(Desktop Kind)
+{
+    return Kind == Desktop::Shell ? "Shell" : "Mutter";
+}
+inline void PrintTo(Desktop Kind, std::ostream* Out)
+{
+    *Out << NameOf(Kind);
+}
 bool CanRunShell();
 constexpr const char* ShellNeeds = "needs gnome-shell beside mutter's programs";
 
