@@ -3,6 +3,7 @@
 #include "SwaySession.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,25 @@ constexpr int ScreenWidth = 1280, ScreenHeight = 1024;
 constexpr const char* Socket = "wayland-0";
 // The name mutter gives the monitor it makes with --virtual-monitor.
 constexpr const char* Monitor = "Meta-0";
+
+// The processes whose parent is Parent.
+std::vector<pid_t> ChildrenOf(pid_t Parent)
+{
+    std::vector<pid_t> Found;
+    std::error_code Failed;
+    for (const auto& Entry : std::filesystem::directory_iterator("/proc", Failed)) {
+        const std::string Name = Entry.path().filename();
+        if (Name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string Stat = Slurp(Entry.path() / "stat");
+        const std::size_t Close = Stat.rfind(')');
+        if (Close == std::string::npos) continue;
+        std::istringstream Rest(Stat.substr(Close + 1));
+        char State = 0;
+        pid_t Of = 0;
+        if (Rest >> State >> Of && Of == Parent) Found.push_back(std::stoi(Name));
+    }
+    return Found;
+}
 
 } // namespace
 
@@ -71,7 +91,10 @@ MutterSession::~MutterSession()
 {
     FProgram.reset();
     FInput.reset();
+    // The Shell starts ibus-daemon, which outlives it: what the compositor started ends with it.
+    const std::vector<pid_t> Started = FMutter ? ChildrenOf(FMutter->Pid()) : std::vector<pid_t>{};
     FMutter.reset();
+    for (const pid_t Left : Started) kill(Left, SIGTERM);
     FSessionManager.reset();
     FPipeWire.reset();
     FBusDaemon.reset();

@@ -35,9 +35,36 @@ protected:
             << "the Shell or its remote desktop did not start, see " << Driver.Compositor().Directory();
         Driver.Start();
         scenario::Continue(Driver, {"see MainForm", "press Alt+R", "see Option"});
+        ASSERT_TRUE(Eventually([&] { return ShowsTheInputSource(Driver.Compositor().Capture()); }))
+            << "the Shell never showed its input source";
         // The preset goes; anthy starts in its Latin mode, and Ctrl+J turns hiragana on.
         Driver.Press("BackSpace");
         Driver.Press("ctrl+j");
+    }
+
+    // The Shell's top bar shows the input source (anthy's mode) between the screen-sharing
+    // mark and the system menu once its IBus has the engine: keys typed before go past IBus.
+    // The top bar's right end has three marks then, two before.
+    static bool ShowsTheInputSource(const vcl::PixelBuffer& Screen)
+    {
+        constexpr int BarTop = 2, BarBottom = 30, From = 1000, Gap = 8;
+        int Marks = 0, LastInk = -Gap;
+        for (int X = From; X < Screen.Width; ++X) {
+            bool Ink = false;
+            for (int Y = BarTop; Y < BarBottom && Y < Screen.Height; ++Y) Ink = Ink || Screen.At(X, Y) != 0;
+            if (!Ink) continue;
+            if (X - LastInk >= Gap) ++Marks;
+            LastInk = X;
+        }
+        return Marks >= 3;
+    }
+
+    template <typename Condition> static bool Eventually(Condition Holds)
+    {
+        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!Holds())
+            if (std::chrono::steady_clock::now() > GiveUpAt) return false;
+        return true;
     }
 
     // Whether the dialog's edit box comes to show, pixel for pixel, what it shows in memory,
@@ -58,10 +85,7 @@ protected:
             }
             return false;
         };
-        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!Same())
-            if (std::chrono::steady_clock::now() > GiveUpAt) return false;
-        return true;
+        return Eventually(Same);
     }
 
     // "nihon" typed and converted: true once the box shows the conversion as the pre-edit,
