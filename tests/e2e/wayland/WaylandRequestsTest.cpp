@@ -141,6 +141,36 @@ std::map<std::string, int> PicturesAsShown(const std::string& Trace)
     return Pictures;
 }
 
+// The configures acknowledged without a commit of their surface before the next event came:
+// a configure takes effect with a commit, and sway holds the change (and its other windows')
+// until one comes or 200 ms went by.
+int ConfiguresLeftUncommitted(const std::string& Trace)
+{
+    static const std::regex Event(R"(^\[[ 0-9.]+\] +\w+@\d+\.\w+\()");
+    static const std::regex NewId(R"(new id \w+@(\d+))");
+    std::map<std::string, std::string> SurfaceOfShell;
+    std::set<std::string> Waiting; // surfaces with a configure acknowledged and not committed
+    int Left = 0;
+    std::istringstream Lines(Trace);
+    for (std::string Text; std::getline(Lines, Text);) {
+        if (std::regex_search(Text, Event)) {
+            Left += static_cast<int>(Waiting.size());
+            Waiting.clear();
+        }
+        const std::vector<Request> One = RequestsOf(Text);
+        if (One.empty()) continue;
+        const auto& [Interface, Id, Name, Arguments] = One.front();
+        std::smatch A;
+        if (Interface == "xdg_wm_base" && Name == "get_xdg_surface" && std::regex_search(Arguments, A, NewId))
+            SurfaceOfShell[A[1]] = Arguments.substr(Arguments.rfind('@') + 1);
+        else if (Interface == "xdg_surface" && Name == "ack_configure")
+            Waiting.insert(SurfaceOfShell[Id]);
+        else if (Interface == "wl_surface" && Name == "commit")
+            Waiting.erase(Id);
+    }
+    return Left + static_cast<int>(Waiting.size());
+}
+
 // The most buffers any one surface had at once: attached to it and not destroyed yet.
 std::size_t MostBuffersOfASurface(const std::string& Trace)
 {
@@ -244,6 +274,13 @@ TEST_F(SwayTrace, NoWindowIsPaintedAgainOnceShown)
         ASSERT_TRUE(Pictures.contains(Title)) << "no picture of that window in the trace";
         EXPECT_EQ(Pictures.at(Title), 1);
     }
+}
+
+// Every configure, the ones that change nothing of the picture too, is committed at once.
+TEST_F(SwayTrace, EveryConfigureIsCommittedAtOnce)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(Settle)));
+    EXPECT_EQ(ConfiguresLeftUncommitted(Session->ProgramErrors()), 0);
 }
 
 // The dialog typed into and a box shown, the focus going back and forth: a picture waits for a

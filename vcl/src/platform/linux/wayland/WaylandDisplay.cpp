@@ -655,7 +655,12 @@ void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
         PaintOwnFrame(S);
         Changed(S, {0, 0, S.Window.cx, S.Window.cy});
     }
-    if (!Relaying) Commit(S);
+    // A configure takes effect with the next commit: sway holds the whole change (the windows
+    // it deactivates included) until then, or 200 ms, even when the picture stays as it was.
+    // A first configure that brought a new scale is committed with the picture laid out for it.
+    if (Relaying || Commit(S) || !S.Mapped) return;
+    wl_surface_commit(S.Handle);
+    wl_display_flush(FDisplay);
 }
 
 void WaylandDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)
@@ -680,16 +685,20 @@ void WaylandDisplay::Changed(Surface& S, const TRect& Area)
     S.Unshown = S.Unshown.Union(Area);
 }
 
-// What changed since the last commit goes with the next, once a buffer is free to take it.
+// What changed since the last commit goes with the next, once a buffer is free to take it;
+// whether it went now.
 // Before the window's first configure, and after each commit, a free buffer is brought up to
 // date meanwhile.
-void WaylandDisplay::Commit(Surface& S)
+bool WaylandDisplay::Commit(Surface& S)
 {
-    if (!S.Shell) return;
-    if (!S.Configured) return S.Buffers->Prepare(S.Picture);
-    if (S.Unshown.IsEmpty()) return;
+    if (!S.Shell) return false;
+    if (!S.Configured) {
+        S.Buffers->Prepare(S.Picture);
+        return false;
+    }
+    if (S.Unshown.IsEmpty()) return false;
     wl_buffer* Buffer = S.Buffers->Fill(S.Picture);
-    if (!Buffer) return;
+    if (!Buffer) return false;
     const int Width = S.Scale.ToLogical(S.Picture.Width), Height = S.Scale.ToLogical(S.Picture.Height);
     if (S.Viewport)
         wp_viewport_set_destination(S.Viewport, Width, Height);
@@ -705,6 +714,7 @@ void WaylandDisplay::Commit(Surface& S)
     wl_surface_commit(S.Handle);
     wl_display_flush(FDisplay);
     S.Buffers->Prepare(S.Picture);
+    return true;
 }
 
 void WaylandDisplay::AwaitFirstFrame(Surface& S)

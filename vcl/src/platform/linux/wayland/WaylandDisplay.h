@@ -167,7 +167,7 @@ private:
     void Layout(Surface& S, TSize Client);
     void PaintOwnFrame(Surface& S);
     void Changed(Surface& S, const TRect& Area);
-    void Commit(Surface& S);
+    bool Commit(Surface& S);
     TPoint FrameOffset(const Surface& S) const;
 
     // Event side (WaylandEvents.cpp).
