@@ -12,7 +12,8 @@ namespace {
 unsigned long ReadPart(FT_Stream Stream, unsigned long Offset, unsigned char* Buffer, unsigned long Count)
 {
     if (Count == 0) return Offset > Stream->size ? 1 : 0;
-    const ssize_t Read = pread(static_cast<int>(Stream->descriptor.value), Buffer, Count, static_cast<off_t>(Offset));
+    const ssize_t Read =
+        pread(static_cast<int>(Stream->descriptor.value), Buffer, Count, static_cast<off_t>(Offset));
     return Read > 0 ? static_cast<unsigned long>(Read) : 0;
 }
 
