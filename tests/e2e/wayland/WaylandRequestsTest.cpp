@@ -102,44 +102,8 @@ std::vector<FirstAttach> FirstAttaches(const std::string& Trace)
     return Seen;
 }
 
-// The pictures each toplevel (by title) committed within Settle of its first one, before the
-// next key the program was sent: one, unless the window was painted again before the user
-// could act. (The edit box's caret first blinks later than Settle.)
+// How long the program is left to answer what the compositor sent before the trace is read.
 constexpr double Settle = 300; // ms
-
-std::map<std::string, int> PicturesAsShown(const std::string& Trace)
-{
-    static const std::regex Stamp(R"(^\[ *([0-9.]+)\])");
-    static const std::regex Key(R"(^\[[ 0-9.]+\] +wl_keyboard@\d+\.key\()");
-    static const std::regex NewId(R"(new id \w+@(\d+))");
-    std::map<std::string, std::string> TitleOf; // wl_surface id: its toplevel's title
-    std::map<std::string, std::string> SurfaceOfShell, ShellOfToplevel;
-    std::map<std::string, int> Pictures;
-    std::map<std::string, double> FirstAt; // title: when its first picture went, while counted
-    std::istringstream Lines(Trace);
-    for (std::string Text; std::getline(Lines, Text);) {
-        std::smatch A;
-        const double At = std::regex_search(Text, A, Stamp) ? std::stod(A[1]) : 0;
-        if (std::regex_search(Text, Key)) FirstAt.clear();
-        const std::vector<Request> One = RequestsOf(Text);
-        if (One.empty()) continue;
-        const auto& [Interface, Id, Name, Arguments] = One.front();
-        if (Interface == "xdg_wm_base" && Name == "get_xdg_surface" &&
-            std::regex_search(Arguments, A, NewId)) {
-            SurfaceOfShell[A[1]] = Arguments.substr(Arguments.rfind('@') + 1);
-        } else if (Interface == "xdg_surface" && Name == "get_toplevel" &&
-                   std::regex_search(Arguments, A, NewId)) {
-            ShellOfToplevel[A[1]] = Id;
-        } else if (Interface == "xdg_toplevel" && Name == "set_title" && Arguments.size() >= 2) {
-            TitleOf[SurfaceOfShell[ShellOfToplevel[Id]]] = Arguments.substr(1, Arguments.size() - 2);
-        } else if (Interface == "wl_surface" && Name == "attach" && !AttachedBuffer(One.front()).empty()) {
-            const std::string& Title = TitleOf[Id];
-            if (!Pictures.contains(Title)) FirstAt[Title] = At;
-            if (FirstAt.contains(Title) && At - FirstAt[Title] < Settle) ++Pictures[Title];
-        }
-    }
-    return Pictures;
-}
 
 // The configures acknowledged without a commit of their surface before the next event came:
 // a configure takes effect with a commit, and sway holds the change (and its other windows')
@@ -261,19 +225,6 @@ protected:
 TEST_F(SwayTrace, EachWindowsFirstBufferIsFramed)
 {
     ExpectFramedFirstAttaches(Session->ProgramErrors(), {"MainForm", "Option"});
-}
-
-// Each window is painted as it will be once shown, active and with its focused control's
-// marks: nothing is drawn again before the user acts.
-TEST_F(SwayTrace, NoWindowIsPaintedAgainOnceShown)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(Settle)));
-    const std::map<std::string, int> Pictures = PicturesAsShown(Session->ProgramErrors());
-    for (const std::string Title : {"MainForm", "Option"}) {
-        SCOPED_TRACE(Title);
-        ASSERT_TRUE(Pictures.contains(Title)) << "no picture of that window in the trace";
-        EXPECT_EQ(Pictures.at(Title), 1);
-    }
 }
 
 // Every configure, the ones that change nothing of the picture too, is committed at once.

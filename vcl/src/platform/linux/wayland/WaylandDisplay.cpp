@@ -423,7 +423,6 @@ void WaylandDisplay::DestroyRole(Surface& S)
     S.FirstFrame = nullptr;
     S.Drawn = false;
     S.ActivateWhenDrawn = false;
-    S.FocusPromised = false;
     S.Mapped = false;
     S.Tiled = false;
     S.Unshown = {};
@@ -468,45 +467,11 @@ void WaylandDisplay::SetCaption(SurfaceId Id, const std::string& Caption)
 void WaylandDisplay::ActivateSurface(SurfaceId Id)
 {
     Surface* S = Find(Id);
-    if (!S || !S->Toplevel || FKeyboardFocus == S->Handle) return;
-    if (!S->Configured && FKeyboardDevice) PromiseFocus(*S);
-    if (!FActivation) return;
+    if (!S || !S->Toplevel || !FActivation || FKeyboardFocus == S->Handle) return;
     if (S->Drawn)
         RequestActivation(*S);
     else
         S->ActivateWhenDrawn = true;
-}
-
-// A window shown to be activated gets the focus from the compositor after its first picture
-// (sway and mutter activate a new window once it is mapped): it is painted active and with its
-// focused control's marks from the start, so nothing is drawn again when the focus comes. The
-// window that has the focus is told first that it goes.
-void WaylandDisplay::PromiseFocus(Surface& S)
-{
-    if (S.FocusPromised) return;
-    if (const Surface* Focused = FindHandle(FKeyboardFocus); Focused && Focused->Toplevel)
-        Post({.Type = Event::Kind::FocusOut, .Surface = Focused->Id});
-    S.FocusPromised = true;
-    S.Activated = true;
-    PaintOwnFrame(S);
-    Changed(S, {0, 0, S.Window.cx, S.Window.cy});
-    Post({.Type = Event::Kind::FocusIn, .Surface = S.Id});
-}
-
-// The keyboard went to Focused: a window that was promised the focus and did not get it is
-// drawn inactive and told so.
-void WaylandDisplay::KeepPromises(wl_surface* Focused)
-{
-    for (auto& [Id, S] : FSurfaces) {
-        if (!S.FocusPromised) continue;
-        S.FocusPromised = false;
-        if (S.Handle == Focused) continue;
-        S.Activated = false;
-        PaintOwnFrame(S);
-        Changed(S, {0, 0, S.Window.cx, S.Window.cy});
-        Commit(S);
-        Post({.Type = Event::Kind::FocusOut, .Surface = S.Id});
-    }
 }
 
 void WaylandDisplay::RequestActivation(Surface& S)
@@ -635,12 +600,10 @@ void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
     xdg_surface_ack_configure(S.Shell, Serial);
     const bool First = !S.Configured;
     const bool Relaying = First && TellScale(S);
-    if (S.PendingActivated) S.FocusPromised = false;
-    const bool Activated = S.PendingActivated || S.FocusPromised;
-    const bool Refocused = Activated != S.Activated;
+    const bool Refocused = S.PendingActivated != S.Activated;
     const bool FrameChanged = S.PendingOwnFrame != S.OwnFrame;
     S.Configured = true;
-    S.Activated = Activated;
+    S.Activated = S.PendingActivated;
     S.Maximized = S.PendingMaximized;
     FollowTiling(S);
     const std::optional<TSize> Client = ConfiguredClientSize(S);

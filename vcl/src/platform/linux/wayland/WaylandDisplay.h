@@ -113,9 +113,6 @@ private:
         bool Drawn = false;
         wl_callback* FirstFrame = nullptr;
         bool ActivateWhenDrawn = false;
-        // Shown to be activated: painted active and told of the focus before its first picture,
-        // until the compositor gives the focus to it or to another window.
-        bool FocusPromised = false;
         bool Mapped = false; // a buffer committed since the role was made
         bool Activated = false;
         bool Maximized = false;
@@ -155,8 +152,6 @@ private:
     void MarkModal(Surface& S);
     void ReleaseGtkSurface(Surface& S);
     void RequestActivation(Surface& S);
-    void PromiseFocus(Surface& S);
-    void KeepPromises(wl_surface* Focused);
     void AwaitFirstFrame(Surface& S);
     void ApplyConfigure(Surface& S, std::uint32_t Serial);
     std::optional<TSize> ConfiguredClientSize(const Surface& S) const;

@@ -216,7 +216,6 @@ void WaylandDisplay::ListenToSeat()
                 auto* Self = static_cast<WaylandDisplay*>(Data);
                 Self->FLastSerial = Serial;
                 Self->FKeyboardFocus = Handle;
-                Self->KeepPromises(Handle);
                 if (Surface* S = Self->FindHandle(Handle))
                     Self->Post({.Type = Event::Kind::FocusIn, .Surface = S->Id});
             },
