@@ -103,6 +103,19 @@ std::vector<FirstAttach> FirstAttaches(const std::string& Trace)
     return Seen;
 }
 
+// Notes the wl_surface behind the xdg_surface a get_xdg_surface request makes; false for any
+// other request.
+bool NoteShell(const Request& R, std::map<std::string, std::string>& SurfaceOfShell)
+{
+    static const std::regex NewId(R"(new id \w+@(\d+))");
+    std::smatch A;
+    if (R.Interface != "xdg_wm_base" || R.Name != "get_xdg_surface" ||
+        !std::regex_search(R.Arguments, A, NewId))
+        return false;
+    SurfaceOfShell[A[1]] = R.Arguments.substr(R.Arguments.rfind('@') + 1);
+    return true;
+}
+
 // Where in a trace of the program's requests and opened files (strace's lines among
 // libwayland's) the first commit of a surface with a toplevel role is, and where the first
 // font file is opened: FreeType opens it for the first glyph the program renders.
@@ -114,7 +127,6 @@ struct RoleAndFirstFont
 RoleAndFirstFont RoleAndFirstFontOf(const std::string& Trace)
 {
     static const std::regex FontOpened(R"(openat\(.*\.(ttf|otf|ttc|pfb|pcf)(\.gz)?", .*\) = \d+)");
-    static const std::regex NewId(R"(new id \w+@(\d+))");
     std::map<std::string, std::string> SurfaceOfShell;
     std::set<std::string> WithRole;
     RoleAndFirstFont Seen;
@@ -123,12 +135,9 @@ RoleAndFirstFont RoleAndFirstFontOf(const std::string& Trace)
     for (std::string Text; std::getline(Lines, Text); ++Number) {
         if (!Seen.FontOpened && std::regex_search(Text, FontOpened)) Seen.FontOpened = Number;
         const std::vector<Request> One = RequestsOf(Text);
-        if (One.empty() || Seen.RoleCommitted) continue;
+        if (One.empty() || Seen.RoleCommitted || NoteShell(One.front(), SurfaceOfShell)) continue;
         const auto& [Interface, Id, Name, Arguments] = One.front();
-        std::smatch A;
-        if (Interface == "xdg_wm_base" && Name == "get_xdg_surface" && std::regex_search(Arguments, A, NewId))
-            SurfaceOfShell[A[1]] = Arguments.substr(Arguments.rfind('@') + 1);
-        else if (Interface == "xdg_surface" && Name == "get_toplevel")
+        if (Interface == "xdg_surface" && Name == "get_toplevel")
             WithRole.insert(SurfaceOfShell[Id]);
         else if (Interface == "wl_surface" && Name == "commit" && WithRole.contains(Id))
             Seen.RoleCommitted = Number;
@@ -145,7 +154,6 @@ constexpr double Settle = 300; // ms
 int ConfiguresLeftUncommitted(const std::string& Trace)
 {
     static const std::regex Event(R"(^\[[ 0-9.]+\] +\w+@\d+\.\w+\()");
-    static const std::regex NewId(R"(new id \w+@(\d+))");
     std::map<std::string, std::string> SurfaceOfShell;
     std::set<std::string> Waiting; // surfaces with a configure acknowledged and not committed
     int Left = 0;
@@ -156,12 +164,9 @@ int ConfiguresLeftUncommitted(const std::string& Trace)
             Waiting.clear();
         }
         const std::vector<Request> One = RequestsOf(Text);
-        if (One.empty()) continue;
+        if (One.empty() || NoteShell(One.front(), SurfaceOfShell)) continue;
         const auto& [Interface, Id, Name, Arguments] = One.front();
-        std::smatch A;
-        if (Interface == "xdg_wm_base" && Name == "get_xdg_surface" && std::regex_search(Arguments, A, NewId))
-            SurfaceOfShell[A[1]] = Arguments.substr(Arguments.rfind('@') + 1);
-        else if (Interface == "xdg_surface" && Name == "ack_configure")
+        if (Interface == "xdg_surface" && Name == "ack_configure")
             Waiting.insert(SurfaceOfShell[Id]);
         else if (Interface == "wl_surface" && Name == "commit")
             Waiting.erase(Id);

@@ -287,8 +287,7 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceSpec& Look)
     // form's first paint: the compositor's first configure comes while the program renders.
     Size(S, {std::clamp(Look.Bounds.Width(), 1, MaxSide), std::clamp(Look.Bounds.Height(), 1, MaxSide)});
     CreateRole(S);
-    PaintOwnFrame(S);
-    Changed(S, {0, 0, S.Picture.Width, S.Picture.Height});
+    PaintWhole(S);
     return Id;
 }
 
@@ -539,8 +538,7 @@ TPoint WaylandDisplay::FrameOffset(const Surface& S) const
 void WaylandDisplay::Layout(Surface& S, TSize Client)
 {
     Size(S, Client);
-    PaintOwnFrame(S);
-    Changed(S, {0, 0, S.Picture.Width, S.Picture.Height});
+    PaintWhole(S);
     SizeLimits(S);
 }
 
@@ -561,6 +559,13 @@ void WaylandDisplay::Size(Surface& S, TSize Client)
     S.Window = Window;
     S.ClientAt = {M.Left, M.Top};
     S.LaidOutAt = PixelsPerInch;
+}
+
+// The frame painted anew, and the whole picture to be shown again.
+void WaylandDisplay::PaintWhole(Surface& S)
+{
+    PaintOwnFrame(S);
+    Changed(S, {0, 0, S.Picture.Width, S.Picture.Height});
 }
 
 void WaylandDisplay::PaintOwnFrame(Surface& S)

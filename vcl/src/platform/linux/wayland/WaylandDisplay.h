@@ -164,6 +164,7 @@ private:
     void FollowTiling(Surface& S);
     void Layout(Surface& S, TSize Client);
     void Size(Surface& S, TSize Client);
+    void PaintWhole(Surface& S);
     void PaintOwnFrame(Surface& S);
     void Changed(Surface& S, const TRect& Area);
     bool Commit(Surface& S);
