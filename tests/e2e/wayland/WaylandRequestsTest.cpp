@@ -1,7 +1,8 @@
 // What the program asks of the compositor, read from its requests as libwayland traces them
 // (WAYLAND_DEBUG): the first picture each window shows is its finished one (a first buffer of
 // the size of the in-memory rendering in its frame, after the one configure that decided the
-// frame), and no window holds more than two buffers at once.
+// frame), no window holds more than two buffers at once, and the main window's role goes to
+// the compositor before the program renders its first text.
 #include "SwaySession.h"
 #include "UserSession.h"
 #include "WestonSession.h"
@@ -102,6 +103,48 @@ std::vector<FirstAttach> FirstAttaches(const std::string& Trace)
     return Seen;
 }
 
+// Notes the wl_surface behind the xdg_surface a get_xdg_surface request makes; false for any
+// other request.
+bool NoteShell(const Request& R, std::map<std::string, std::string>& SurfaceOfShell)
+{
+    static const std::regex NewId(R"(new id \w+@(\d+))");
+    std::smatch A;
+    if (R.Interface != "xdg_wm_base" || R.Name != "get_xdg_surface" ||
+        !std::regex_search(R.Arguments, A, NewId))
+        return false;
+    SurfaceOfShell[A[1]] = R.Arguments.substr(R.Arguments.rfind('@') + 1);
+    return true;
+}
+
+// Where in a trace of the program's requests and opened files (strace's lines among
+// libwayland's) the first commit of a surface with a toplevel role is, and where the first
+// font file is opened: FreeType opens it for the first glyph the program renders.
+struct RoleAndFirstFont
+{
+    std::optional<std::size_t> RoleCommitted, FontOpened;
+};
+
+RoleAndFirstFont RoleAndFirstFontOf(const std::string& Trace)
+{
+    static const std::regex FontOpened(R"(openat\(.*\.(ttf|otf|ttc|pfb|pcf)(\.gz)?", .*\) = \d+)");
+    std::map<std::string, std::string> SurfaceOfShell;
+    std::set<std::string> WithRole;
+    RoleAndFirstFont Seen;
+    std::istringstream Lines(Trace);
+    std::size_t Number = 0;
+    for (std::string Text; std::getline(Lines, Text); ++Number) {
+        if (!Seen.FontOpened && std::regex_search(Text, FontOpened)) Seen.FontOpened = Number;
+        const std::vector<Request> One = RequestsOf(Text);
+        if (One.empty() || Seen.RoleCommitted || NoteShell(One.front(), SurfaceOfShell)) continue;
+        const auto& [Interface, Id, Name, Arguments] = One.front();
+        if (Interface == "xdg_surface" && Name == "get_toplevel")
+            WithRole.insert(SurfaceOfShell[Id]);
+        else if (Interface == "wl_surface" && Name == "commit" && WithRole.contains(Id))
+            Seen.RoleCommitted = Number;
+    }
+    return Seen;
+}
+
 // How long the program is left to answer what the compositor sent before the trace is read.
 constexpr double Settle = 300; // ms
 
@@ -111,7 +154,6 @@ constexpr double Settle = 300; // ms
 int ConfiguresLeftUncommitted(const std::string& Trace)
 {
     static const std::regex Event(R"(^\[[ 0-9.]+\] +\w+@\d+\.\w+\()");
-    static const std::regex NewId(R"(new id \w+@(\d+))");
     std::map<std::string, std::string> SurfaceOfShell;
     std::set<std::string> Waiting; // surfaces with a configure acknowledged and not committed
     int Left = 0;
@@ -122,12 +164,9 @@ int ConfiguresLeftUncommitted(const std::string& Trace)
             Waiting.clear();
         }
         const std::vector<Request> One = RequestsOf(Text);
-        if (One.empty()) continue;
+        if (One.empty() || NoteShell(One.front(), SurfaceOfShell)) continue;
         const auto& [Interface, Id, Name, Arguments] = One.front();
-        std::smatch A;
-        if (Interface == "xdg_wm_base" && Name == "get_xdg_surface" && std::regex_search(Arguments, A, NewId))
-            SurfaceOfShell[A[1]] = Arguments.substr(Arguments.rfind('@') + 1);
-        else if (Interface == "xdg_surface" && Name == "ack_configure")
+        if (Interface == "xdg_surface" && Name == "ack_configure")
             Waiting.insert(SurfaceOfShell[Id]);
         else if (Interface == "wl_surface" && Name == "commit")
             Waiting.erase(Id);
@@ -168,6 +207,20 @@ bool AnyAttached(const std::string& Trace)
 {
     const std::vector<FirstAttach> Seen = FirstAttaches(Trace);
     return std::any_of(Seen.begin(), Seen.end(), [](const FirstAttach& A) { return A.Buffer.cx > 0; });
+}
+
+// The program started as Command (its requests traced) until its main window's first buffer
+// is attached, or a generous time went by; its standard error, the trace, is File's.
+std::string TraceUntilTheFirstPicture(std::vector<std::string> Command, std::vector<std::string> Variables,
+                                      const std::string& File)
+{
+    Variables.push_back("WAYLAND_DEBUG=1");
+    Command.push_back(OPTIONAPP_PATH);
+    e2e::Child Program(Command, Variables, File);
+    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!AnyAttached(WholeFile(File)) && std::chrono::steady_clock::now() < GiveUpAt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return WholeFile(File);
 }
 
 // The framed sizes of the main window and the dialog, as the in-memory display renders them.
@@ -250,19 +303,29 @@ TEST_F(SwayTrace, NoWindowHoldsMoreThanTwoBuffers)
 TEST(WestonTrace, TheMainWindowsFirstBufferIsFramed)
 {
     if (!e2e::OnPath("weston")) GTEST_SKIP() << "needs weston";
-    const std::string Log = [] {
-        e2e::WestonSession Weston("weston-first-frame");
-        std::vector<std::string> Variables = Weston.Environment();
-        Variables.push_back("WAYLAND_DEBUG=1");
-        const std::string File = Weston.Directory() + "/program.log";
-        if (!Weston.Started()) return File;
-        e2e::Child Program({OPTIONAPP_PATH}, Variables, File);
-        const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!AnyAttached(WholeFile(File)) && std::chrono::steady_clock::now() < GiveUpAt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return File;
-    }();
-    ExpectFramedFirstAttaches(WholeFile(Log), {"MainForm"});
+    e2e::WestonSession Weston("weston-first-frame");
+    ASSERT_TRUE(Weston.Started()) << "weston did not start, see " << Weston.Directory();
+    ExpectFramedFirstAttaches(
+        TraceUntilTheFirstPicture({}, Weston.Environment(), Weston.Directory() + "/program.log"),
+        {"MainForm"});
+}
+
+// The main window's role is committed (without a buffer) before the first glyph is rendered,
+// so that the compositor's first configure comes while the program renders its picture.
+TEST(EarlyRole, TheMainWindowsRoleIsCommittedBeforeItsFirstText)
+{
+    if (!e2e::OnPath("strace") || !e2e::OnPath("weston")) GTEST_SKIP() << "needs strace and weston";
+    e2e::WestonSession Weston("weston-early-role");
+    ASSERT_TRUE(Weston.Started()) << "weston did not start, see " << Weston.Directory();
+    const std::vector<std::string> OpenedFiles = {"strace",       "-f", "-qq",        "-e",
+                                                  "trace=openat", "-e", "signal=none"};
+    const std::string Trace = TraceUntilTheFirstPicture(
+        OpenedFiles, e2e::ProgramEnvironment(Weston.Environment(), Weston.Directory()),
+        Weston.Directory() + "/program.log");
+    const RoleAndFirstFont Seen = RoleAndFirstFontOf(Trace);
+    ASSERT_TRUE(Seen.RoleCommitted) << "no toplevel committed, see " << Weston.Directory();
+    ASSERT_TRUE(Seen.FontOpened) << "no font file opened, see " << Weston.Directory();
+    EXPECT_LT(*Seen.RoleCommitted, *Seen.FontOpened);
 }
 
 } // namespace

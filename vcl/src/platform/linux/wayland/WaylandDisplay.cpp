@@ -283,7 +283,11 @@ SurfaceId WaylandDisplay::CreateSurface(const SurfaceSpec& Look)
     S.Buffers = std::make_unique<WaylandBuffers>(FShm, [this, Id] {
         if (Surface* Waiting = Find(Id)) Commit(*Waiting);
     });
-    Layout(S, {std::clamp(Look.Bounds.Width(), 1, MaxSide), std::clamp(Look.Bounds.Height(), 1, MaxSide)});
+    // The window is made as soon as its size is known, before its frame's caption and the
+    // form's first paint: the compositor's first configure comes while the program renders.
+    Size(S, {std::clamp(Look.Bounds.Width(), 1, MaxSide), std::clamp(Look.Bounds.Height(), 1, MaxSide)});
+    CreateRole(S);
+    PaintWhole(S);
     return Id;
 }
 
@@ -357,7 +361,6 @@ void WaylandDisplay::CreateRole(Surface& S)
     wl_surface_commit(S.Handle);
     if (S.Decoration) AskForOwnFrame(S);
     wl_display_flush(FDisplay);
-    Commit(S);
 }
 
 // sway 1.7 leaves a frame to the window before it maps only when it looks like a dialog: a
@@ -424,6 +427,7 @@ void WaylandDisplay::DestroyRole(Surface& S)
     S.Drawn = false;
     S.ActivateWhenDrawn = false;
     S.Mapped = false;
+    S.Showing = false;
     S.Tiled = false;
     S.Unshown = {};
     S.Activated = false;
@@ -433,11 +437,14 @@ void WaylandDisplay::DestroyRole(Surface& S)
     S.Buffers->Clear();
 }
 
+// A window hidden before has no role any more: it is made again, after the form's paint.
 void WaylandDisplay::ShowSurface(SurfaceId Id)
 {
     Surface* S = Find(Id);
-    if (!S || S->Shell) return;
-    CreateRole(*S);
+    if (!S || S->Showing) return;
+    if (!S->Shell) CreateRole(*S);
+    S->Showing = true;
+    Commit(*S);
     wl_display_flush(FDisplay);
 }
 
@@ -530,6 +537,14 @@ TPoint WaylandDisplay::FrameOffset(const Surface& S) const
 // the bottom. What the client area showed stays, as far as it reaches.
 void WaylandDisplay::Layout(Surface& S, TSize Client)
 {
+    Size(S, Client);
+    PaintWhole(S);
+    SizeLimits(S);
+}
+
+// The picture made the size of the whole window, face-coloured but for the client's pixels.
+void WaylandDisplay::Size(Surface& S, TSize Client)
+{
     const int PixelsPerInch = S.Scale.PixelsPerInch();
     const FrameMetrics M = S.OwnFrame ? FFrames.Metrics(S.Look, PixelsPerInch) : FrameMetrics{};
     const TSize Window{Client.cx + M.Horizontal(), Client.cy + M.Vertical()};
@@ -544,9 +559,13 @@ void WaylandDisplay::Layout(Surface& S, TSize Client)
     S.Window = Window;
     S.ClientAt = {M.Left, M.Top};
     S.LaidOutAt = PixelsPerInch;
+}
+
+// The frame painted anew, and the whole picture to be shown again.
+void WaylandDisplay::PaintWhole(Surface& S)
+{
     PaintOwnFrame(S);
     Changed(S, {0, 0, S.Picture.Width, S.Picture.Height});
-    SizeLimits(S);
 }
 
 void WaylandDisplay::PaintOwnFrame(Surface& S)
@@ -654,7 +673,7 @@ void WaylandDisplay::Changed(Surface& S, const TRect& Area)
 // date meanwhile.
 bool WaylandDisplay::Commit(Surface& S)
 {
-    if (!S.Shell) return false;
+    if (!S.Showing) return false;
     if (!S.Configured) {
         S.Buffers->Prepare(S.Picture);
         return false;

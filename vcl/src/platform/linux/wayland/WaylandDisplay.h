@@ -114,6 +114,9 @@ private:
         wl_callback* FirstFrame = nullptr;
         bool ActivateWhenDrawn = false;
         bool Mapped = false; // a buffer committed since the role was made
+        // Shown since the role was made: its pictures go to the compositor. The role of a new
+        // window is made before it is shown, while the form paints.
+        bool Showing = false;
         bool Activated = false;
         bool Maximized = false;
         // From the toplevel's and the decoration's configure, applied with the surface's.
@@ -160,6 +163,8 @@ private:
     void AskForOwnFrame(Surface& S);
     void FollowTiling(Surface& S);
     void Layout(Surface& S, TSize Client);
+    void Size(Surface& S, TSize Client);
+    void PaintWhole(Surface& S);
     void PaintOwnFrame(Surface& S);
     void Changed(Surface& S, const TRect& Area);
     bool Commit(Surface& S);
