@@ -7,17 +7,16 @@
 // first; if one is damaged, the layer keeps its English words.
 #include "platform/Platform.h"
 #include "platform/Translations.h"
+#include "platform/linux/FileContents.h"
 #include "system/MessageCatalog.h"
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <libintl.h>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace vcl {
 namespace {
@@ -53,9 +52,8 @@ std::set<std::string> UserLanguages()
 
 bool Readable(const std::filesystem::path& Catalog)
 {
-    std::ifstream In(Catalog, std::ios::binary);
-    const std::vector<std::uint8_t> Data{std::istreambuf_iterator<char>(In), {}};
-    return MessageCatalog(Data).Readable();
+    const std::string Data = FileContents(Catalog.c_str());
+    return MessageCatalog({reinterpret_cast<const std::uint8_t*>(Data.data()), Data.size()}).Readable();
 }
 
 // Whether every catalog of the user's languages in Folder can be read.

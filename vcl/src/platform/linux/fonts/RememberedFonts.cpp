@@ -1,6 +1,7 @@
 #include "platform/linux/fonts/RememberedFonts.h"
 
 #include "platform/Platform.h"
+#include "platform/linux/FileContents.h"
 #include "platform/linux/fonts/FontDependencies.h"
 
 #include <algorithm>
@@ -8,9 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <span>
-#include <sstream>
 #include <string_view>
 #include <unistd.h>
 
@@ -107,10 +106,7 @@ void RememberedFonts::Load()
     if (FLoaded) return;
     FLoaded = true;
     if (FFile.empty()) return;
-    std::ifstream In(FFile, std::ios::binary);
-    std::ostringstream Text;
-    Text << In.rdbuf();
-    if (!Read(Text.str())) {
+    if (!Read(FileContents(FFile.c_str()))) {
         FDepends.clear();
         FAnswers.clear();
     }
@@ -178,17 +174,14 @@ void RememberedFonts::Write() const
     std::error_code Failed;
     fs::create_directories(FFile.parent_path(), Failed);
     const fs::path Written = FFile.string() + "." + std::to_string(getpid());
-    {
-        std::ofstream Out(Written, std::ios::binary | std::ios::trunc);
-        Out << FirstLine << '\n';
-        for (const std::string& Line : FDepends) Out << Line << '\n';
-        for (const KeptAnswer& Kept : FAnswers)
-            Out << AnswerLine(Kept.Question, Kept.File, Kept.Identity) << '\n';
-        Out << LastLine << '\n';
-        if (!Out.flush()) {
-            fs::remove(Written, Failed);
-            return;
-        }
+    std::string Text = std::string(FirstLine) + '\n';
+    for (const std::string& Line : FDepends) Text += Line + '\n';
+    for (const KeptAnswer& Kept : FAnswers)
+        Text += AnswerLine(Kept.Question, Kept.File, Kept.Identity) + '\n';
+    Text += std::string(LastLine) + '\n';
+    if (!WriteFileContents(Written.c_str(), Text)) {
+        fs::remove(Written, Failed);
+        return;
     }
     fs::rename(Written, FFile, Failed);
     if (Failed) fs::remove(Written, Failed);
