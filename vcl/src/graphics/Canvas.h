@@ -19,6 +19,7 @@ class ChildPaintScope;
 class TCanvas : public TObject
 {
 public:
+    // Paints on Buffer's memory as it is now: a buffer resized later needs a canvas of its own.
     explicit TCanvas(vcl::PixelView Buffer) : FBuffer(Buffer) {}
 
     // Controls copy theirs in with Font.Assign before drawing text.
