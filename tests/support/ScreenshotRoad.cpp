@@ -70,10 +70,10 @@ void RightClick(UserSession& Session, const std::string& Name, int X, int Y)
 
 } // namespace
 
-std::vector<Screenshot> TakeScreenshots()
+std::vector<Screenshot> TakeScreenshots(std::unique_ptr<vcl::HeadlessDisplay> Display)
 {
     std::vector<Screenshot> Shots;
-    UserSession Session;
+    UserSession Session(std::move(Display));
     const auto Shoot = [&](const std::string& File) { Shots.push_back({File, ActiveWindow(Session, File)}); };
     const auto ShootFramed = [&](const std::string& File) {
         Shots.push_back({File, FramedActiveWindow(Session, File)});

@@ -7,7 +7,9 @@
 #pragma once
 
 #include "graphics/PixelBuffer.h"
+#include "platform/headless/HeadlessDisplay.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct Screenshot
     vcl::PixelBuffer Pixels;
 };
 
-std::vector<Screenshot> TakeScreenshots();
+std::vector<Screenshot>
+TakeScreenshots(std::unique_ptr<vcl::HeadlessDisplay> Display = std::make_unique<vcl::HeadlessDisplay>());
 
 } // namespace test

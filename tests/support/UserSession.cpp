@@ -10,8 +10,10 @@
 
 namespace test {
 
-UserSession::UserSession()
-    : FOwnedDisplay(std::make_unique<vcl::HeadlessDisplay>()), FDisplay(FOwnedDisplay.get())
+UserSession::UserSession() : UserSession(std::make_unique<vcl::HeadlessDisplay>()) {}
+
+UserSession::UserSession(std::unique_ptr<vcl::HeadlessDisplay> Display)
+    : FOwnedDisplay(std::move(Display)), FDisplay(FOwnedDisplay.get())
 {
     FDisplay->SetUser([this] { return NextMove(); });
 }

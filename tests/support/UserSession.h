@@ -6,6 +6,7 @@
 #include "vcl/Forms.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ class UserSession
 {
 public:
     UserSession();
+    // On another in-memory display, such as one that lends the forms their pixels.
+    explicit UserSession(std::unique_ptr<vcl::HeadlessDisplay> Display);
 
     vcl::HeadlessDisplay& Display() { return *FDisplay; }
 

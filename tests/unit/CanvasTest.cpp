@@ -24,7 +24,19 @@ bool Inside(long long X, long long Y, long long Left, long long Top, long long R
 class CanvasTest : public ::testing::Test
 {
 protected:
-    CanvasTest() { Fill(Background); }
+    // The canvas looks at the buffer's pixels as they are when it is made.
+    explicit CanvasTest(TSize Size = {24, 16}, std::uint32_t Pixel = Background)
+        : Buffer(Sized(Size)), Canvas(Buffer)
+    {
+        Fill(Pixel);
+    }
+
+    static vcl::PixelBuffer Sized(TSize Size)
+    {
+        vcl::PixelBuffer B;
+        B.Resize(Size.cx, Size.cy);
+        return B;
+    }
 
     void Fill(std::uint32_t Pixel) { Buffer.Pixels.assign(Buffer.Pixels.size(), Pixel); }
 
@@ -37,12 +49,8 @@ protected:
         return Found;
     }
 
-    vcl::PixelBuffer Buffer = [] {
-        vcl::PixelBuffer B;
-        B.Resize(24, 16);
-        return B;
-    }();
-    TCanvas Canvas{Buffer};
+    vcl::PixelBuffer Buffer;
+    TCanvas Canvas;
 };
 
 // --- Clipping ---------------------------------------------------------------------------
@@ -379,11 +387,7 @@ TEST_F(CanvasBitmapTest, DrawIsClippedToTheBufferAndClip)
 class CanvasTextTest : public CanvasTest
 {
 protected:
-    CanvasTextTest()
-    {
-        Buffer.Resize(120, 30);
-        Fill(White);
-    }
+    CanvasTextTest() : CanvasTest({120, 30}, White) {}
 };
 
 TEST_F(CanvasTextTest, TextStaysInsideItsCell)

@@ -108,7 +108,7 @@ void TForm::CreateWindow()
     }
     FWindow = std::make_unique<vcl::FormWindow>();
     FWindow->Surface = Application->Display().CreateSurface(Look);
-    FWindow->Pixels.Resize(Look.Bounds.Width(), Look.Bounds.Height());
+    FWindow->Client = Size;
     FWindow->Dirty = ClientArea();
 }
 

@@ -15,7 +15,7 @@ void TForm::FollowDensity(int NewPPI, const TRect& Suggested)
     ScaleBy(NewPPI, FCurrentPPI);
     FCurrentPPI = NewPPI;
     if (!FWindow) return;
-    FWindow->Pixels.Resize(ClientWidth(), ClientHeight());
+    FWindow->Client = {ClientWidth(), ClientHeight()};
     Application->Display().ResizeSurface(FWindow->Surface, {ClientWidth(), ClientHeight()}, Suggested);
     InvalidateRect(ClientArea());
 }

@@ -14,6 +14,6 @@ void TForm::FollowDisplayedSize(int Width, int Height)
     if (Size.cx == ClientWidth() && Size.cy == ClientHeight()) return;
     SetClientWidth(Size.cx);
     SetClientHeight(Size.cy);
-    FWindow->Pixels.Resize(Size.cx, Size.cy);
+    FWindow->Client = Size;
     InvalidateRect(ClientArea());
 }

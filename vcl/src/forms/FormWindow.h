@@ -8,6 +8,10 @@ namespace vcl {
 struct FormWindow
 {
     SurfaceId Surface = NoSurface;
+    // The client area's size on the display.
+    TSize Client;
+    // The form's own pixels, Client large once painted, where the display lends none
+    // (DisplayLentPixels.h).
     PixelBuffer Pixels;
     // Painted pixels not presented yet, and pixels to paint, in client coordinates.
     TRect Dirty;

@@ -113,7 +113,7 @@ void PaintBox(TCanvas& Canvas, const TRect& Box, FramePart Kind, int Ppi, bool E
 }
 
 // The icon shrunk to Box by taking the nearest source pixel, over what is painted there.
-void PaintIcon(PixelBuffer& Window, const IconImage& Icon, const TRect& Box)
+void PaintIcon(const PixelView& Window, const IconImage& Icon, const TRect& Box)
 {
     if (Icon.Width <= 0 || Icon.Height <= 0) return;
     for (int Y = Box.Top; Y < Box.Bottom; ++Y)

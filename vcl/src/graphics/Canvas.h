@@ -1,7 +1,7 @@
 // Drawing on a form's pixels: rectangles, lines, the classic 3D edges, bitmaps and text.
 #pragma once
 
-#include "graphics/PixelBuffer.h"
+#include "graphics/PixelView.h"
 #include "vcl/Graphics.h"
 #include "vcl/Types.h"
 
@@ -19,12 +19,13 @@ class ChildPaintScope;
 class TCanvas : public TObject
 {
 public:
-    explicit TCanvas(vcl::PixelBuffer& Buffer) : FBuffer(Buffer) {}
+    // Paints on Buffer's memory as it is now: a buffer resized later needs a canvas of its own.
+    explicit TCanvas(vcl::PixelView Buffer) : FBuffer(Buffer) {}
 
     // Controls copy theirs in with Font.Assign before drawing text.
     TFont Font;
 
-    vcl::PixelBuffer& Buffer() const { return FBuffer; }
+    const vcl::PixelView& Buffer() const { return FBuffer; }
     // Where (0, 0) is, in buffer coordinates.
     TPoint Origin() const { return FOrigin; }
     void SetOrigin(TPoint Value) { FOrigin = Value; }
@@ -73,7 +74,7 @@ private:
     void DrawEdgeRing(const TRect& R, TColor TopLeft, TColor BottomRight);
     void InvertDots(const TRect& Strip, long long ParityX, long long ParityY);
 
-    vcl::PixelBuffer& FBuffer;
+    vcl::PixelView FBuffer;
     TPoint FOrigin;
     TRect FClip{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 };

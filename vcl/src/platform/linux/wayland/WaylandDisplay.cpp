@@ -37,13 +37,6 @@ wl_display* Connect()
     return Connection;
 }
 
-void Copy(PixelBuffer& Target, TPoint At, const PixelBuffer& Source, const TRect& Area)
-{
-    for (int Y = Area.Top; Y < Area.Bottom; ++Y)
-        std::memcpy(Target.Row(Y + At.Y) + Area.Left + At.X, Source.Row(Y) + Area.Left,
-                    static_cast<std::size_t>(Area.Width()) * sizeof(std::uint32_t));
-}
-
 } // namespace
 
 WaylandDisplay::WaylandDisplay(const FramePainter& Frames)
@@ -645,19 +638,31 @@ void WaylandDisplay::ApplyConfigure(Surface& S, std::uint32_t Serial)
     wl_display_flush(FDisplay);
 }
 
+// Pixels painted elsewhere (a pop-up menu paints its own) are copied into the client area.
 void WaylandDisplay::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area)
+{
+    const PixelView Client = LendClientPixels(Id, {Pixels.Width, Pixels.Height});
+    const TRect Copied = Area.Intersect({0, 0, Client.Width, Client.Height});
+    for (int Y = Copied.Top; Y < Copied.Bottom; ++Y)
+        std::memcpy(Client.Row(Y) + Copied.Left, Pixels.Row(Y) + Copied.Left,
+                    static_cast<std::size_t>(Copied.Width()) * sizeof(std::uint32_t));
+    ShowLentPixels(Id, Copied);
+}
+
+PixelView WaylandDisplay::LendClientPixels(SurfaceId Id, TSize Client)
+{
+    Surface* S = Find(Id);
+    if (!S) return {};
+    if (Client != S->Client || S->LaidOutAt != S->Scale.PixelsPerInch()) Layout(*S, Client);
+    return {S->Picture,
+            TRect{S->ClientAt.X, S->ClientAt.Y, S->ClientAt.X + S->Client.cx, S->ClientAt.Y + S->Client.cy}};
+}
+
+void WaylandDisplay::ShowLentPixels(SurfaceId Id, const TRect& Area)
 {
     Surface* S = Find(Id);
     if (!S) return;
-    TRect Copied = Area.Intersect({0, 0, Pixels.Width, Pixels.Height});
-    TRect Damage = Copied.Offset(S->ClientAt.X, S->ClientAt.Y);
-    if (TSize{Pixels.Width, Pixels.Height} != S->Client || S->LaidOutAt != S->Scale.PixelsPerInch()) {
-        Layout(*S, {Pixels.Width, Pixels.Height});
-        Copied = {0, 0, Pixels.Width, Pixels.Height};
-        Damage = {0, 0, S->Picture.Width, S->Picture.Height};
-    }
-    Copy(S->Picture, S->ClientAt, Pixels, Copied);
-    Changed(*S, Damage);
+    Changed(*S, Area.Intersect({0, 0, S->Client.cx, S->Client.cy}).Offset(S->ClientAt.X, S->ClientAt.Y));
     Commit(*S);
 }
 

@@ -8,6 +8,7 @@
 #include "gtk-shell-client.h"
 #include "platform/Display.h"
 #include "platform/DisplayClipboard.h"
+#include "platform/DisplayLentPixels.h"
 #include "platform/DisplayTextInput.h"
 #include "platform/DisplayWatches.h"
 #include "platform/Frame.h"
@@ -36,7 +37,11 @@ namespace vcl {
 // What libwayland has to say is kept for the one line that ends the process, not printed.
 void KeepWaylandLog();
 
-class WaylandDisplay : public Display, public DisplayClipboard, public DisplayTextInput, public DisplayWatches
+class WaylandDisplay : public Display,
+                       public DisplayClipboard,
+                       public DisplayLentPixels,
+                       public DisplayTextInput,
+                       public DisplayWatches
 {
 public:
     // Connects to the compositor WAYLAND_DISPLAY names; throws Exception when there is none to
@@ -54,6 +59,8 @@ public:
     void ActivateSurface(SurfaceId Id) override;
     void ResizeSurface(SurfaceId, TSize, const TRect&) override {}
     void Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area) override;
+    PixelView LendClientPixels(SurfaceId Id, TSize Client) override;
+    void ShowLentPixels(SurfaceId Id, const TRect& Area) override;
     std::optional<Event> NextEvent(std::optional<std::chrono::milliseconds> Timeout) override;
     std::chrono::steady_clock::time_point Now() const override;
     void SetClipboardText(const std::string& Text) override;
@@ -96,9 +103,9 @@ private:
         wp_fractional_scale_v1* Fractional = nullptr;
         wp_viewport* Viewport = nullptr;
         std::vector<wl_output*> Outputs;
-        // The whole window: the client's pixels as presented, at ClientAt inside the frame
-        // (when ours) of a Window-sized window, widened to whole logical units; laid out at
-        // LaidOutAt pixels per inch. The buffers show it to the compositor.
+        // The whole window: the client's pixels, which the form paints in place, at ClientAt
+        // inside the frame (when ours) of a Window-sized window, widened to whole logical
+        // units; laid out at LaidOutAt pixels per inch. The buffers show it to the compositor.
         PixelBuffer Picture;
         TSize Client;
         TSize Window;
