@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string_view>
 #include <type_traits>
 #include <unistd.h>
 #include <vector>
@@ -52,17 +55,31 @@ template <class T> bool Update(std::optional<T>& Carried, std::type_identity_t<s
     return true;
 }
 
-// _NET_WM_ICON: the width, the height, then the pixels; nothing for a missing or short icon.
-std::optional<std::vector<long>> IconData(const IconImage* Icon)
+// Whether the icon has pixels for its size.
+bool Usable(const IconImage* Icon)
 {
-    if (!Icon || Icon->Width <= 0 || Icon->Height <= 0) return std::nullopt;
-    const std::size_t Pixels = static_cast<std::size_t>(Icon->Width) * static_cast<std::size_t>(Icon->Height);
-    if (Icon->Argb.size() < Pixels) return std::nullopt;
+    return Icon && Icon->Width > 0 && Icon->Height > 0 &&
+           Icon->Argb.size() >=
+               static_cast<std::size_t>(Icon->Width) * static_cast<std::size_t>(Icon->Height);
+}
+
+std::size_t Fingerprint(const IconImage& Icon)
+{
+    const std::string_view Pixels(reinterpret_cast<const char*>(Icon.Argb.data()),
+                                  Icon.Argb.size() * sizeof(std::uint32_t));
+    return std::hash<std::string_view>{}(Pixels) ^ (static_cast<std::size_t>(Icon.Width) << 16) ^
+           static_cast<std::size_t>(Icon.Height);
+}
+
+// _NET_WM_ICON: the width, the height, then the pixels.
+std::vector<long> IconData(const IconImage& Icon)
+{
+    const std::size_t Pixels = static_cast<std::size_t>(Icon.Width) * static_cast<std::size_t>(Icon.Height);
     std::vector<long> Data;
     Data.reserve(2 + Pixels);
-    Data.push_back(Icon->Width);
-    Data.push_back(Icon->Height);
-    for (std::size_t I = 0; I < Pixels; ++I) Data.push_back(static_cast<long>(Icon->Argb[I]));
+    Data.push_back(Icon.Width);
+    Data.push_back(Icon.Height);
+    for (std::size_t I = 0; I < Pixels; ++I) Data.push_back(static_cast<long>(Icon.Argb[I]));
     return Data;
 }
 
@@ -228,7 +245,12 @@ void X11WindowProperties::WriteMotifHints(Window W, const SurfaceSpec& Look,
 
 void X11WindowProperties::WriteIcon(Window W, const IconImage* Icon, X11WrittenProperties& Written) const
 {
-    WriteLongsIfChanged(W, FAtoms.NetWmIcon, XA_CARDINAL, Written.Icon, IconData(Icon));
+    const bool Shown = Usable(Icon);
+    if (!Update(Written.Icon, Shown ? std::optional(Fingerprint(*Icon)) : std::nullopt)) return;
+    if (Shown)
+        WriteLongs(FDisplay, W, FAtoms.NetWmIcon, XA_CARDINAL, IconData(*Icon));
+    else
+        XDeleteProperty(FDisplay, W, FAtoms.NetWmIcon);
 }
 
 void X11WindowProperties::WriteLongsIfChanged(Window W, Atom Property, Atom Type,

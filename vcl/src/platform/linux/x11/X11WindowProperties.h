@@ -35,7 +35,8 @@ struct X11WrittenProperties
     std::optional<std::pair<std::string, std::string>> Names; // the caption, the icon's name
     std::optional<std::pair<TRect, bool>> Hints;              // the bounds, whether sizeable
     std::optional<std::vector<long>> Motif;
-    std::optional<std::vector<long>> Icon;
+    // A fingerprint of the icon's size and pixels, rather than a copy of them.
+    std::optional<std::size_t> Icon;
 
     friend bool operator==(const X11WrittenProperties&, const X11WrittenProperties&) = default;
 };
