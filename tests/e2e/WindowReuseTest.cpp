@@ -138,9 +138,11 @@ protected:
     }
 
     // The windows anywhere in the tree that carry the program's process id.
-    int ProgramsWindows()
+    int ProgramsWindows() { return static_cast<int>(ProgramsWindowList().size()); }
+
+    std::vector<Window> ProgramsWindowList()
     {
-        int Count = 0;
+        std::vector<Window> Found;
         const Atom Pid = XInternAtom(X.Connection(), "_NET_WM_PID", False);
         std::vector<Window> Pending{DefaultRootWindow(X.Connection())};
         while (!Pending.empty()) {
@@ -150,14 +152,14 @@ protected:
             long Owner = 0;
             if (Value && Value->Bytes.size() == sizeof(long))
                 std::memcpy(&Owner, Value->Bytes.data(), sizeof Owner);
-            if (Owner == App.Pid()) ++Count;
+            if (Owner == App.Pid()) Found.push_back(W);
             Window Root, Parent, *Children = nullptr;
             unsigned Many = 0;
             if (!XQueryTree(X.Connection(), W, &Root, &Parent, &Children, &Many)) continue;
             Pending.insert(Pending.end(), Children, Children + Many);
             if (Children) XFree(Children);
         }
-        return Count;
+        return Found;
     }
 };
 
@@ -184,6 +186,25 @@ TEST_P(WindowReuse, ManyCommandsLeaveNoWindowBehind)
     for (int Round = 0; Round < 12; ++Round) RunCommand();
     X.Sync();
     EXPECT_EQ(ProgramsWindows(), AfterFirst);
+    CloseAndExpectZero();
+}
+
+// Another client may destroy any window, those kept unmapped too: the next dialog and box come
+// up as the first ones did, in windows of their own.
+TEST_P(WindowReuse, KeptWindowsThatAnotherClientDestroyedAreNotTaken)
+{
+    ASSERT_NE(Main, None) << App.ErrorOutput();
+    const Command First = RunCommand();
+    X.Sync();
+    for (const Window W : ProgramsWindowList()) {
+        XWindowAttributes Attributes{};
+        if (XGetWindowAttributes(X.Connection(), W, &Attributes) && Attributes.map_state == IsUnmapped)
+            XDestroyWindow(X.Connection(), W);
+    }
+    X.Sync();
+    const Command Later = RunCommand();
+    EXPECT_EQ(Later.Dialog, First.Dialog);
+    EXPECT_EQ(Later.Box, First.Box);
     CloseAndExpectZero();
 }
 

@@ -149,7 +149,7 @@ void X11Display::Dispatch(XEvent& E)
         XRefreshKeyboardMapping(&E.xmapping);
         return;
     }
-    FWindowPool.Follow(E);
+    if (const Window Destroyed = FWindowPool.Follow(E); Destroyed != None) FPresenter.Forget(Destroyed);
     auto Found = FByWindow.find(E.xany.window);
     if (Found == FByWindow.end() || E.xany.serial < FSurfaces[Found->second].FirstRequest) return;
     const SurfaceId Id = Found->second;

@@ -42,8 +42,9 @@ void X11WindowPool::Withdrawn(Window W, bool ManagerRunning)
     if (ManagerRunning) FHeldByManager.insert(W);
 }
 
-void X11WindowPool::Follow(const XEvent& E)
+Window X11WindowPool::Follow(const XEvent& E)
 {
+    if (E.type == DestroyNotify) return Drop(E.xdestroywindow.window);
     if (E.type == UnmapNotify) {
         FUnmapping.erase(E.xunmap.window);
     } else if (E.type == ReparentNotify) {
@@ -55,6 +56,16 @@ void X11WindowPool::Follow(const XEvent& E)
                FHeldByManager.contains(E.xproperty.window) && ManagerLetGo(E.xproperty)) {
         FHeldByManager.erase(E.xproperty.window);
     }
+    return None;
+}
+
+Window X11WindowPool::Drop(Window W)
+{
+    Forget(W);
+    const auto Found = std::find_if(FKept.begin(), FKept.end(), [W](const Kept& K) { return K.Handle == W; });
+    if (Found == FKept.end()) return None;
+    FKept.erase(Found);
+    return W;
 }
 
 // Most managers remove WM_STATE; the others set it to Withdrawn, which is read back (a round

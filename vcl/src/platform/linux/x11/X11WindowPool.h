@@ -39,8 +39,9 @@ public:
     // as it was withdrawn, where the user and other clients could not see the one form go.
     void Withdrawn(Window W, bool ManagerRunning);
     // Follows what the window manager does with the windows: where it puts them, and when it
-    // lets a withdrawn one go.
-    void Follow(const XEvent& E);
+    // lets a withdrawn one go. Returns a kept window that another client destroyed, no longer
+    // kept; None otherwise.
+    Window Follow(const XEvent& E);
     // W is being destroyed.
     void Forget(Window W);
     // Every kept window, no longer kept; to be destroyed.
@@ -52,6 +53,8 @@ private:
         return !FUnmapping.contains(W) && !FHeldByManager.contains(W) && !FFramed.contains(W);
     }
     bool ManagerLetGo(const XPropertyEvent& Change) const;
+    // Forgets W and stops keeping it; W when it was kept, else None.
+    Window Drop(Window W);
 
     ::Display* FDisplay;
     const X11Atoms& FAtoms;
