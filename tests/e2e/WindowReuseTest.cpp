@@ -113,21 +113,21 @@ protected:
         return R;
     }
 
-    // Alt+R, Esc, the box dismissed; the dialog's and the box's records and pixels as they
-    // were shown.
+    // Alt+R, Esc, the box dismissed; the dialog's and the box's records as they were shown,
+    // and the dialog's pixels: as first seen, or once they equal Like's (the caret blinks).
     struct Command
     {
         WindowRecord Dialog;
         WindowRecord Box;
         vcl::PixelBuffer DialogPixels;
     };
-    Command RunCommand()
+    Command RunCommand(const vcl::PixelBuffer* Like = nullptr)
     {
         Command C;
         const Window Dialog = OpenDialog();
         if (Dialog == None) return C;
         C.Dialog = Record(Dialog);
-        C.DialogPixels = X.Pixels(Dialog);
+        C.DialogPixels = Like ? X.WaitForPixels(Dialog, *Like) : X.Pixels(Dialog);
         X.Key("Escape");
         const Window Box = X.WaitForWindow("OptionApp");
         EXPECT_TRUE(Box != None && X.WaitForFocus(Box)) << "no message box";
@@ -168,7 +168,7 @@ TEST_P(WindowReuse, LaterCommandsWindowsCarryWhatTheFirstsDid)
     ASSERT_NE(Main, None) << App.ErrorOutput();
     const Command First = RunCommand();
     for (int Round = 2; Round <= 3; ++Round) {
-        const Command Later = RunCommand();
+        const Command Later = RunCommand(&First.DialogPixels);
         EXPECT_EQ(Later.Dialog, First.Dialog) << "the dialog of command " << Round;
         EXPECT_EQ(Later.Box, First.Box) << "the box of command " << Round;
         EXPECT_TRUE(Later.DialogPixels.Pixels == First.DialogPixels.Pixels)
