@@ -11,6 +11,7 @@ X11Atoms::X11Atoms(::Display* Dpy)
     const std::string SettingsSelection = "_XSETTINGS_S" + std::to_string(DefaultScreen(Dpy));
     std::pair<const char*, Atom*> Names[] = {
         {"WM_PROTOCOLS", &WmProtocols},
+        {"WM_STATE", &WmState},
         {"WM_DELETE_WINDOW", &WmDeleteWindow},
         {"_NET_WM_PING", &NetWmPing},
         {"_NET_WM_NAME", &NetWmName},
@@ -18,6 +19,7 @@ X11Atoms::X11Atoms(::Display* Dpy)
         {"_NET_WM_PID", &NetWmPid},
         {"_NET_WM_ICON", &NetWmIcon},
         {"_NET_WM_USER_TIME", &NetWmUserTime},
+        {"_NET_WM_DESKTOP", &NetWmDesktop},
         {"_NET_WM_WINDOW_TYPE", &NetWmWindowType},
         {"_NET_WM_WINDOW_TYPE_NORMAL", &NetWmWindowTypeNormal},
         {"_NET_WM_WINDOW_TYPE_DIALOG", &NetWmWindowTypeDialog},

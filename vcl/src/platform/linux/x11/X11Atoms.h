@@ -11,6 +11,7 @@ struct X11Atoms
     explicit X11Atoms(::Display* Dpy);
 
     Atom WmProtocols;
+    Atom WmState;
     Atom WmDeleteWindow;
     Atom NetWmPing;
     Atom NetWmName;
@@ -18,6 +19,7 @@ struct X11Atoms
     Atom NetWmPid;
     Atom NetWmIcon;
     Atom NetWmUserTime;
+    Atom NetWmDesktop;
     Atom NetWmWindowType;
     Atom NetWmWindowTypeNormal;
     Atom NetWmWindowTypeDialog;

@@ -14,6 +14,12 @@ namespace {
 constexpr long SurfaceEvents = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask |
                                ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
+// Dialogs and message boxes: their windows are kept for the next ones when they go.
+bool IsKept(const SurfaceSpec& Look)
+{
+    return !Look.Popup && !Look.Sizeable;
+}
+
 // How long after a window is made the work that can wait is done (DoIdleWork): time enough
 // for the window to be shown and focused first.
 constexpr std::chrono::milliseconds IdleWorkDelay{50};
@@ -55,7 +61,7 @@ X11Display::X11Display()
       FDensity(FDisplay, FScreen, FAtoms), FSelectionOwner(CreateSelectionOwner()),
       FPresenter(FDisplay, FVisual),
       FInputMethod(FDisplay, [this](Window W, const Composition& Now) { PostComposition(W, Now); }),
-      FSelections(FDisplay, FAtoms, FSelectionOwner)
+      FSelections(FDisplay, FAtoms, FSelectionOwner), FWindowPool(FDisplay, FAtoms)
 {
     // The root tells when a window manager starts or ends, when resources are merged, and
     // (by a message to its structure's listeners) when a settings manager starts.
@@ -68,9 +74,9 @@ X11Display::~X11Display()
     FSelections.HandOverClipboard(LastTime(), Pump());
     for (auto& [Id, S] : FSurfaces) {
         FInputMethod.Detach(S.Handle);
-        FPresenter.Forget(S.Handle);
-        XDestroyWindow(FDisplay, S.Handle);
+        DestroyWindow(S.Handle);
     }
+    for (const Window W : FWindowPool.GiveUpAll()) DestroyWindow(W);
     XDestroyWindow(FDisplay, FSelectionOwner);
     if (FVisual.OwnColormap) XFreeColormap(FDisplay, FVisual.Colors);
 }
@@ -116,7 +122,7 @@ SurfaceId X11Display::CreateSurface(const SurfaceSpec& Look)
     S.Height = std::max(Look.Bounds.Height(), 1);
     // A fixed-size window follows its state, to leave the maximised and full-screen ones.
     const long Events = SurfaceEvents | (Look.Sizeable ? 0 : PropertyChangeMask);
-    S.Handle = CreateWindow(Look, Events);
+    S.Handle = WindowFor(S, Look, Events);
     FByWindow[S.Handle] = Id;
     // A pop-up's keys come by its grab, past the input method, which serves its owner.
     if (!Look.Popup) FInputMethod.Attach(S.Handle, Events);
@@ -143,9 +149,60 @@ Window X11Display::CreateWindow(const SurfaceSpec& Look, long Events)
                                    CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask |
                                        CWOverrideRedirect | CWSaveUnder,
                                    &Attributes);
-    const Surface* Owner = Find(Look.Owner);
-    FProperties.WriteInitial(W, Look, Owner ? Owner->Handle : None);
     return W;
+}
+
+// A kept window is moved to the place and size of the new one and sent only the properties
+// that differ; its picture is filled whole before it is mapped.
+Window X11Display::WindowFor(Surface& S, const SurfaceSpec& Look, long Events)
+{
+    const Surface* Owner = Find(Look.Owner);
+    const Window OwnerWindow = Owner ? Owner->Handle : None;
+    std::optional<X11WindowPool::Kept> Kept;
+    if (IsKept(Look))
+        Kept = FWindowPool.Take([&](Window W) { return FPresenter.Fits(W, S.Width, S.Height); });
+    if (!Kept) {
+        const Window W = CreateWindow(Look, Events);
+        FProperties.Write(W, Look, OwnerWindow, S.Written);
+        return W;
+    }
+    S.FirstRequest = NextRequest(FDisplay);
+    S.Written = std::move(Kept->Written);
+    XMoveResizeWindow(FDisplay, Kept->Handle, Look.Bounds.Left, Look.Bounds.Top,
+                      static_cast<unsigned>(S.Width), static_cast<unsigned>(S.Height));
+    FProperties.ClearManagersMarks(Kept->Handle);
+    FProperties.Write(Kept->Handle, Look, OwnerWindow, S.Written);
+    return Kept->Handle;
+}
+
+void X11Display::Withdraw(const Surface& S)
+{
+    XWithdrawWindow(FDisplay, S.Handle, FScreen);
+    FWindowPool.Withdrawn(S.Handle, FProperties.WindowManagerRunning());
+}
+
+void X11Display::Keep(Surface& S)
+{
+    if (S.Shown && !S.MapDue) Withdraw(S);
+    FPresenter.Retire(S.Handle);
+    const Window GivenUp = FWindowPool.Keep({S.Handle, std::move(S.Written)});
+    if (GivenUp != None) DestroyWindow(GivenUp);
+}
+
+void X11Display::DestroyWindow(Window W)
+{
+    FPresenter.Forget(W);
+    FWindowPool.Forget(W);
+    XDestroyWindow(FDisplay, W);
+}
+
+// Made when idle after the first window, so that the first dialog finds a window kept too.
+void X11Display::MakeSpareWindow()
+{
+    const SurfaceSpec Look{.Bounds = Bounds(0, 0, 1, 1), .Dialog = true, .Sizeable = false};
+    X11WindowPool::Kept Spare{CreateWindow(Look, SurfaceEvents | PropertyChangeMask), {}};
+    FProperties.Write(Spare.Handle, Look, None, Spare.Written);
+    FWindowPool.Keep(std::move(Spare));
 }
 
 void X11Display::DestroySurface(SurfaceId Id)
@@ -153,8 +210,10 @@ void X11Display::DestroySurface(SurfaceId Id)
     Surface* S = Find(Id);
     if (!S) return;
     FInputMethod.Detach(S->Handle);
-    FPresenter.Forget(S->Handle);
-    XDestroyWindow(FDisplay, S->Handle);
+    if (IsKept(S->Look))
+        Keep(*S);
+    else
+        DestroyWindow(S->Handle);
     FByWindow.erase(S->Handle);
     FSurfaces.erase(Id);
     std::erase_if(FQueue, [Id](const Event& E) { return E.Surface == Id; });
@@ -196,7 +255,7 @@ void X11Display::HideSurface(SurfaceId Id)
 {
     Surface* S = Find(Id);
     if (!S || !S->Shown) return;
-    if (!S->MapDue) XWithdrawWindow(FDisplay, S->Handle, FScreen);
+    if (!S->MapDue) Withdraw(*S);
     S->Shown = false;
     S->Mapped = false;
     S->MapDue = false;
@@ -210,7 +269,7 @@ void X11Display::SetCaption(SurfaceId Id, const std::string& Caption)
     Surface* S = Find(Id);
     if (!S) return;
     S->Look.Caption = Caption;
-    FProperties.WriteCaption(S->Handle, S->Look);
+    FProperties.WriteCaption(S->Handle, S->Look, S->Written);
 }
 
 // Without a window manager a window is viewable as soon as the server has mapped it, and the
@@ -298,13 +357,15 @@ void X11Display::ScheduleIdleWork()
 // memory the process has touched before: all are made ready now, so that the first key and
 // the first window after it are answered as fast as any. Held keys are asked to repeat as
 // presses alone, without a release between them (the server answers that request). An input
-// method server is connected to, and windows made since given their contexts.
+// method server is connected to, and windows made since given their contexts. A window is made
+// and kept for the first dialog.
 void X11Display::DoIdleWork()
 {
     FIdleWorkDue.reset();
     FPresenter.Prepare();
     RunOfferedIdleWork();
     TouchSpareMemory();
+    if (!std::exchange(FSpareMade, true)) MakeSpareWindow();
     if (!FKeyboardRead) {
         FKeyboardRead = true;
         Bool Detectable = False;
@@ -352,7 +413,7 @@ void X11Display::ResizeSurface(SurfaceId Id, TSize Client, const TRect&)
     S->Width = std::max(Client.cx, 1);
     S->Height = std::max(Client.cy, 1);
     S->Look.Bounds = Bounds(S->Look.Bounds.Left, S->Look.Bounds.Top, S->Width, S->Height);
-    FProperties.WriteNormalHints(S->Handle, S->Look);
+    FProperties.WriteNormalHints(S->Handle, S->Look, S->Written);
     XResizeWindow(FDisplay, S->Handle, static_cast<unsigned>(S->Width), static_cast<unsigned>(S->Height));
 }
 

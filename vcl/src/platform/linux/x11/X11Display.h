@@ -15,6 +15,7 @@
 #include "platform/linux/x11/X11Presenter.h"
 #include "platform/linux/x11/X11Screen.h"
 #include "platform/linux/x11/X11Selections.h"
+#include "platform/linux/x11/X11WindowPool.h"
 #include "platform/linux/x11/X11WindowProperties.h"
 
 #include "platform/linux/DescriptorWatches.h"
@@ -69,7 +70,11 @@ private:
     struct Surface
     {
         Window Handle = None;
+        // The first request sent for this surface: events about a kept window from before it
+        // came (its withdrawal, a focus it lost) are not the surface's.
+        unsigned long FirstRequest = 0;
         SurfaceSpec Look;
+        X11WrittenProperties Written;
         int Width = 0;
         int Height = 0;
         // Asked to be shown, and shown on the screen: the second follows the first.
@@ -101,6 +106,13 @@ private:
     Surface* Find(SurfaceId Id);
     Window CreateSelectionOwner();
     Window CreateWindow(const SurfaceSpec& Look, long Events);
+    // A kept window if one is free and Look is of the kind kept, else a new one; Look is the
+    // surface's own, with its icon.
+    Window WindowFor(Surface& S, const SurfaceSpec& Look, long Events);
+    void Withdraw(const Surface& S);
+    void Keep(Surface& S);
+    void DestroyWindow(Window W);
+    void MakeSpareWindow();
     void Activate(Surface& S);
     void TakeFocus(Surface& S);
     void Grab(const Surface& S);
@@ -159,6 +171,8 @@ private:
     // When DoIdleWork is due: a moment after a window is made.
     std::optional<std::chrono::steady_clock::time_point> FIdleWorkDue;
     bool FKeyboardRead = false;
+    X11WindowPool FWindowPool;
+    bool FSpareMade = false;
     std::map<SurfaceId, Surface> FSurfaces;
     std::unordered_map<Window, SurfaceId> FByWindow;
     SurfaceId FNextId = 1;

@@ -149,8 +149,9 @@ void X11Display::Dispatch(XEvent& E)
         XRefreshKeyboardMapping(&E.xmapping);
         return;
     }
+    if (const Window Destroyed = FWindowPool.Follow(E); Destroyed != None) FPresenter.Forget(Destroyed);
     auto Found = FByWindow.find(E.xany.window);
-    if (Found == FByWindow.end()) return;
+    if (Found == FByWindow.end() || E.xany.serial < FSurfaces[Found->second].FirstRequest) return;
     const SurfaceId Id = Found->second;
     switch (E.type) {
     case KeyPress:

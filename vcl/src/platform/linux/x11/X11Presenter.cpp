@@ -268,7 +268,13 @@ void X11Presenter::Upload(const Picture& Target, const PixelBuffer& Pixels, cons
 X11Presenter::Picture& X11Presenter::PictureFor(Window W, int Width, int Height, bool& Fresh)
 {
     Picture& P = FPictures[W];
-    if (P.Kept != None && P.Width == Width && P.Height == Height) return P;
+    if (P.Kept != None && P.Width == Width && P.Height == Height) {
+        if (!P.Retired) return P;
+        P.Retired = false;
+        XSetWindowBackgroundPixmap(FDisplay, W, P.Kept);
+        Fresh = true;
+        return P;
+    }
     FreePicture(P);
     P.Kept = XCreatePixmap(FDisplay, W, Extent(Width), Extent(Height), Extent(FVisual.Depth));
     P.Gc = XCreateGC(FDisplay, P.Kept, 0, nullptr);
@@ -309,6 +315,21 @@ void X11Presenter::SendAll()
     while (!FHeld.empty()) Send(FHeld.begin()->first);
 }
 
+void X11Presenter::Retire(Window W)
+{
+    FHeld.erase(W);
+    auto Found = FPictures.find(W);
+    if (Found == FPictures.end()) return;
+    Found->second.Retired = true;
+    XSetWindowBackgroundPixmap(FDisplay, W, None);
+}
+
+bool X11Presenter::Fits(Window W, int Width, int Height) const
+{
+    auto Found = FPictures.find(W);
+    return Found != FPictures.end() && Found->second.Width == Width && Found->second.Height == Height;
+}
+
 void X11Presenter::Forget(Window W)
 {
     FHeld.erase(W);
@@ -320,9 +341,7 @@ void X11Presenter::Forget(Window W)
 
 bool X11Presenter::Covers(Window W, int Width, int Height, const TRect& Area) const
 {
-    auto Found = FPictures.find(W);
-    if (Found == FPictures.end() || Found->second.Width != Width || Found->second.Height != Height)
-        return false;
+    if (!Fits(W, Width, Height) || FPictures.at(W).Retired) return false;
     return Area.Intersect({0, 0, Width, Height}) == Area;
 }
 

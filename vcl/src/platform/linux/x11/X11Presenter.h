@@ -33,6 +33,12 @@ public:
     // Presents what was held for W, or for every window.
     void Send(Window W);
     void SendAll();
+    // W's form is gone and the window is kept for another: what was held for it is dropped,
+    // the window shows no picture until it is presented again, and that present fills the
+    // whole picture, whose pixmap is kept if it has the size.
+    void Retire(Window W);
+    // Whether W's picture has a Width x Height pixmap, which a present at that size keeps.
+    bool Fits(Window W, int Width, int Height) const;
     // Frees what the window's picture took; before the window is destroyed.
     void Forget(Window W);
     // Whether the server shows Area of a Width x Height window from its kept picture, so that
@@ -51,6 +57,8 @@ private:
         GC Gc = nullptr;
         int Width = 0;
         int Height = 0;
+        // Left from the window's form before: neither shown nor trusted.
+        bool Retired = false;
     };
 
     // The shared image, once the server has been asked for it; null when it has none.

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string_view>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +47,42 @@ void WriteUtf8(::Display* Dpy, const X11Atoms& Atoms, Window W, Atom Property, c
                     reinterpret_cast<const unsigned char*>(Text.data()), static_cast<int>(Text.size()));
 }
 
+// Whether Wanted differs from what the window carries; what it carries becomes Wanted.
+template <class T> bool Update(std::optional<T>& Carried, std::type_identity_t<std::optional<T>> Wanted)
+{
+    if (Carried == Wanted) return false;
+    Carried = std::move(Wanted);
+    return true;
+}
+
+// Whether the icon has pixels for its size.
+bool Usable(const IconImage* Icon)
+{
+    return Icon && Icon->Width > 0 && Icon->Height > 0 &&
+           Icon->Argb.size() >=
+               static_cast<std::size_t>(Icon->Width) * static_cast<std::size_t>(Icon->Height);
+}
+
+std::size_t Fingerprint(const IconImage& Icon)
+{
+    const std::string_view Pixels(reinterpret_cast<const char*>(Icon.Argb.data()),
+                                  Icon.Argb.size() * sizeof(std::uint32_t));
+    return std::hash<std::string_view>{}(Pixels) ^ (static_cast<std::size_t>(Icon.Width) << 16) ^
+           static_cast<std::size_t>(Icon.Height);
+}
+
+// _NET_WM_ICON: the width, the height, then the pixels.
+std::vector<long> IconData(const IconImage& Icon)
+{
+    const std::size_t Pixels = static_cast<std::size_t>(Icon.Width) * static_cast<std::size_t>(Icon.Height);
+    std::vector<long> Data;
+    Data.reserve(2 + Pixels);
+    Data.push_back(Icon.Width);
+    Data.push_back(Icon.Height);
+    for (std::size_t I = 0; I < Pixels; ++I) Data.push_back(static_cast<long>(Icon.Argb[I]));
+    return Data;
+}
+
 } // namespace
 
 X11ClientIdentity X11ClientIdentity::OfThisProcess()
@@ -64,24 +104,39 @@ X11WindowProperties::X11WindowProperties(::Display* Dpy, const X11Atoms& Atoms, 
 {
 }
 
-void X11WindowProperties::WriteInitial(Window W, const SurfaceSpec& Look, Window Owner) const
+void X11WindowProperties::Write(Window W, const SurfaceSpec& Look, Window Owner,
+                                X11WrittenProperties& Written) const
 {
-    if (Owner != None) XSetTransientForHint(FDisplay, W, Owner);
-    WriteWindowType(W, Look);
+    WriteOwner(W, Owner, Written);
+    WriteWindowType(W, Look, Written);
     // A pop-up is no window manager's business; compositing managers read its type.
     if (Look.Popup) return;
-    WriteCaption(W, Look);
-    WriteNormalHints(W, Look);
-    WriteClientHints(W);
-    WriteProtocols(W);
-    if (!Look.CloseBox || !Look.MinimizeBox || !Look.MaximizeBox) WriteMotifHints(W, Look);
-    if (Look.Icon && Look.Icon->Width > 0 && Look.Icon->Height > 0) WriteIcon(W, *Look.Icon);
+    WriteCaption(W, Look, Written);
+    WriteNormalHints(W, Look, Written);
+    if (!Written.Identity) {
+        WriteClientHints(W);
+        WriteProtocols(W);
+        Written.Identity = true;
+    }
+    WriteMotifHints(W, Look, Written);
+    WriteIcon(W, Look.Icon, Written);
 }
 
-void X11WindowProperties::WriteCaption(Window W, const SurfaceSpec& Look) const
+void X11WindowProperties::WriteOwner(Window W, Window Owner, X11WrittenProperties& Written) const
 {
+    if (!Update(Written.Owner, Owner != None ? std::optional(Owner) : std::nullopt)) return;
+    if (Owner != None)
+        XSetTransientForHint(FDisplay, W, Owner);
+    else
+        XDeleteProperty(FDisplay, W, XA_WM_TRANSIENT_FOR);
+}
+
+void X11WindowProperties::WriteCaption(Window W, const SurfaceSpec& Look, X11WrittenProperties& Written) const
+{
+    const std::string& IconName = Look.IconName.empty() ? Look.Caption : Look.IconName;
+    if (!Update(Written.Names, std::pair(Look.Caption, IconName))) return;
     WriteName(W, Look.Caption, XSetWMName, FAtoms.NetWmName);
-    WriteName(W, Look.IconName.empty() ? Look.Caption : Look.IconName, XSetWMIconName, FAtoms.NetWmIconName);
+    WriteName(W, IconName, XSetWMIconName, FAtoms.NetWmIconName);
 }
 
 void X11WindowProperties::WriteName(Window W, const std::string& Name, LegacyNameSetter SetLegacy,
@@ -107,8 +162,10 @@ void X11WindowProperties::WriteName(Window W, const std::string& Name, LegacyNam
     WriteUtf8(FDisplay, FAtoms, W, Modern, Name);
 }
 
-void X11WindowProperties::WriteNormalHints(Window W, const SurfaceSpec& Look) const
+void X11WindowProperties::WriteNormalHints(Window W, const SurfaceSpec& Look,
+                                           X11WrittenProperties& Written) const
 {
+    if (!Update(Written.Hints, std::pair(Look.Bounds, Look.Sizeable))) return;
     XSizeHints* Hints = XAllocSizeHints();
     Hints->flags = PPosition | PSize | PWinGravity;
     Hints->x = Look.Bounds.Left;
@@ -158,16 +215,21 @@ void X11WindowProperties::WriteProtocols(Window W) const
     XSetWMProtocols(FDisplay, W, Protocols, static_cast<int>(std::size(Protocols)));
 }
 
-void X11WindowProperties::WriteWindowType(Window W, const SurfaceSpec& Look) const
+void X11WindowProperties::WriteWindowType(Window W, const SurfaceSpec& Look,
+                                          X11WrittenProperties& Written) const
 {
     const Atom Type = Look.Popup    ? FAtoms.NetWmWindowTypePopupMenu
                       : Look.Dialog ? FAtoms.NetWmWindowTypeDialog
                                     : FAtoms.NetWmWindowTypeNormal;
+    if (!Update(Written.Type, Type)) return;
     WriteLongs(FDisplay, W, FAtoms.NetWmWindowType, XA_ATOM, {static_cast<long>(Type)});
 }
 
-void X11WindowProperties::WriteMotifHints(Window W, const SurfaceSpec& Look) const
+void X11WindowProperties::WriteMotifHints(Window W, const SurfaceSpec& Look,
+                                          X11WrittenProperties& Written) const
 {
+    if (Look.CloseBox && Look.MinimizeBox && Look.MaximizeBox)
+        return WriteLongsIfChanged(W, FAtoms.MotifWmHints, FAtoms.MotifWmHints, Written.Motif, std::nullopt);
     // Without MWM_FUNC_ALL the bits name the functions allowed; the decorations stay the
     // window manager's choice.
     long Functions = MotifFunctionMove;
@@ -178,19 +240,33 @@ void X11WindowProperties::WriteMotifHints(Window W, const SurfaceSpec& Look) con
     std::vector<long> Hints(MotifHintsLength, 0);
     Hints[0] = MotifHintsFunctions;
     Hints[1] = Functions;
-    WriteLongs(FDisplay, W, FAtoms.MotifWmHints, FAtoms.MotifWmHints, Hints);
+    WriteLongsIfChanged(W, FAtoms.MotifWmHints, FAtoms.MotifWmHints, Written.Motif, std::move(Hints));
 }
 
-void X11WindowProperties::WriteIcon(Window W, const IconImage& Icon) const
+void X11WindowProperties::WriteIcon(Window W, const IconImage* Icon, X11WrittenProperties& Written) const
 {
-    const std::size_t Pixels = static_cast<std::size_t>(Icon.Width) * static_cast<std::size_t>(Icon.Height);
-    if (Icon.Argb.size() < Pixels) return;
-    std::vector<long> Data;
-    Data.reserve(2 + Pixels);
-    Data.push_back(Icon.Width);
-    Data.push_back(Icon.Height);
-    for (std::size_t I = 0; I < Pixels; ++I) Data.push_back(static_cast<long>(Icon.Argb[I]));
-    WriteLongs(FDisplay, W, FAtoms.NetWmIcon, XA_CARDINAL, Data);
+    const bool Shown = Usable(Icon);
+    if (!Update(Written.Icon, Shown ? std::optional(Fingerprint(*Icon)) : std::nullopt)) return;
+    if (Shown)
+        WriteLongs(FDisplay, W, FAtoms.NetWmIcon, XA_CARDINAL, IconData(*Icon));
+    else
+        XDeleteProperty(FDisplay, W, FAtoms.NetWmIcon);
+}
+
+void X11WindowProperties::WriteLongsIfChanged(Window W, Atom Property, Atom Type,
+                                              std::optional<std::vector<long>>& Carried,
+                                              std::optional<std::vector<long>> Wanted) const
+{
+    if (!Update(Carried, std::move(Wanted))) return;
+    if (Carried)
+        WriteLongs(FDisplay, W, Property, Type, *Carried);
+    else
+        XDeleteProperty(FDisplay, W, Property);
+}
+
+void X11WindowProperties::ClearManagersMarks(Window W) const
+{
+    XDeleteProperty(FDisplay, W, FAtoms.NetWmDesktop);
 }
 
 void X11WindowProperties::WriteStateBeforeMap(Window W, const SurfaceSpec& Look) const
