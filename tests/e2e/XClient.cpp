@@ -384,10 +384,11 @@ std::vector<std::string> XClient::AtomNames(Window W, const char* Name)
     return Names;
 }
 
+// 0 x 0 for a window that is gone: the server then fills in nothing.
 std::pair<int, int> XClient::Size(Window W)
 {
-    XWindowAttributes Attributes;
-    XGetWindowAttributes(FDisplay, W, &Attributes);
+    XWindowAttributes Attributes{};
+    if (!XGetWindowAttributes(FDisplay, W, &Attributes)) return {0, 0};
     return {Attributes.width, Attributes.height};
 }
 
