@@ -256,13 +256,25 @@ void XClient::Click(Window W, int X, int Y, unsigned Button)
     ClickOnScreen(RootX, RootY, Button);
 }
 
+// A window manager may hold a button grabbed on the windows it manages, the active one too
+// (xfwm4 does), and let each click through to the window in its own time: the server counts the
+// button down until then, and a key sent meanwhile would reach the program before the click.
 void XClient::ClickOnScreen(int X, int Y, unsigned Button)
 {
     XTestFakeMotionEvent(FDisplay, -1, X, Y, CurrentTime);
     XTestFakeButtonEvent(FDisplay, Button, True, CurrentTime);
     XTestFakeButtonEvent(FDisplay, Button, False, CurrentTime);
     Sync();
-    Pause(30);
+    Eventually(GenerousMilliseconds, [&] { return !ButtonHeld(); });
+}
+
+bool XClient::ButtonHeld()
+{
+    Window Root, Child;
+    int RootX, RootY, X, Y;
+    unsigned Mask = 0;
+    XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &Root, &Child, &RootX, &RootY, &X, &Y, &Mask);
+    return (Mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) != 0;
 }
 
 void XClient::SendClientMessage(Window To, Window About, const char* Type, long First, long Mask)
@@ -384,10 +396,11 @@ std::vector<std::string> XClient::AtomNames(Window W, const char* Name)
     return Names;
 }
 
+// 0 x 0 for a window that is gone: the server then fills in nothing.
 std::pair<int, int> XClient::Size(Window W)
 {
-    XWindowAttributes Attributes;
-    XGetWindowAttributes(FDisplay, W, &Attributes);
+    XWindowAttributes Attributes{};
+    if (!XGetWindowAttributes(FDisplay, W, &Attributes)) return {0, 0};
     return {Attributes.width, Attributes.height};
 }
 

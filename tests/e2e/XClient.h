@@ -73,6 +73,7 @@ public:
     // Keys through XTEST, e.g. "alt+r", "Return", "Tab", "shift+Tab", "ctrl+v".
     void Key(const std::string& Chord);
     void Type(const std::string& Text);
+    // Returns once the server has let the click through to the window under the pointer.
     void Click(Window W, int X, int Y, unsigned Button = 1);
     // At a point of the screen, as root-window coordinates give it.
     void ClickOnScreen(int X, int Y, unsigned Button);
@@ -106,6 +107,8 @@ private:
     // A client message of Type about a window, sent to To; its first datum, then the time.
     void SendClientMessage(Window To, Window About, const char* Type, long First, long Mask);
     bool HasName(Window W);
+    // Whether the server counts a pointer button down.
+    bool ButtonHeld();
     std::string ConvertSelection(Window Into, Atom Selection, int Milliseconds);
 
     ::Display* FDisplay;

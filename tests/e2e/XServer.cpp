@@ -52,6 +52,26 @@ void Silence()
     dup2(Null, STDERR_FILENO);
 }
 
+// Xvfb writes its display number once it accepts connections, then a newline in a write of
+// its own, and ends when a write fails: the pipe is read up to the newline, else a reader
+// that closed it after the number would end the server it waits for.
+std::string ReadDisplayNumber(int Pipe)
+{
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string Text;
+    while (Text.find('\n') == std::string::npos) {
+        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            Deadline - std::chrono::steady_clock::now());
+        pollfd Ready{Pipe, POLLIN, 0};
+        char Chunk[16];
+        if (Left.count() <= 0 || poll(&Ready, 1, static_cast<int>(Left.count())) != 1) return {};
+        const ssize_t Count = read(Pipe, Chunk, sizeof Chunk);
+        if (Count <= 0) return {};
+        Text.append(Chunk, static_cast<std::size_t>(Count));
+    }
+    return Text.substr(0, Text.find('\n'));
+}
+
 } // namespace
 
 XServer::XServer(WindowManager Manager) : FManager(Manager)
@@ -67,16 +87,13 @@ XServer::XServer(WindowManager Manager) : FManager(Manager)
             {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"});
     }
     close(Pipe[1]);
-    // Xvfb writes its display number once it accepts connections.
-    pollfd Ready{Pipe[0], POLLIN, 0};
-    char Number[16] = {};
-    if (poll(&Ready, 1, 10000) != 1 || read(Pipe[0], Number, sizeof Number - 1) <= 0) {
-        close(Pipe[0]);
+    const std::string Number = ReadDisplayNumber(Pipe[0]);
+    close(Pipe[0]);
+    if (Number.empty()) {
         Stop(FServer);
         throw std::runtime_error("Xvfb did not start");
     }
-    close(Pipe[0]);
-    FName = ":" + std::to_string(std::atoi(Number));
+    FName = ":" + Number;
     if (FManager != WindowManager::Without) StartWindowManager();
 }
 

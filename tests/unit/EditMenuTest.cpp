@@ -174,6 +174,19 @@ TEST_F(EditMenuTest, MnemonicLettersChooseTheirItemWhenItCanAct)
     EXPECT_EQ(Display().Clipboard, "kept") << "without copying it";
 }
 
+// The X server grants the pop-up's grab only once the pop-up is on the screen, a round trip
+// after its map: a key typed in between comes to the focused window, and is the menu's all the
+// same.
+TEST_F(EditMenuTest, AKeyThatCameBeforeTheGrabChoosesFromTheMenu)
+{
+    EXPECT_TRUE(WithMenu([this] { Key(VK_APPS); }, {[&](vcl::PopupMenu& Menu) {
+                             Display().ReleaseInput(Menu.Surface());
+                             Key('T');
+                         }}));
+    EXPECT_EQ(Edit->Text(), "") << "T cut the selection";
+    EXPECT_EQ(Display().Clipboard, "100");
+}
+
 TEST_F(EditMenuTest, UndoInTheMenuTogglesAsCtrlZDoes)
 {
     Display().Type("42");

@@ -1,15 +1,13 @@
 #include "KWinDriver.h"
 
-#include "ExpectedBox.h"
+#include "ShownMessage.h"
 #include "SwayDriver.h"
 #include "WaylandClipboard.h"
 #include "forms/WindowFrame.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace e2e {
 
@@ -70,20 +68,13 @@ std::string KWinDriver::Focused()
     return {};
 }
 
-// The active box's frame and client, pixel for pixel as the in-memory display renders them.
+// The active window, when it has the caption, through KWin's screenshot of it.
 bool KWinDriver::ShowsMessage(const std::string& Caption, const std::string& Text, vcl::MessageKind Kind)
 {
-    const vcl::PixelBuffer Expected =
-        vcl::FramedPicture(LookOf(Caption), RenderMessageBox(Text, Kind), 96, true);
-    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < GiveUpAt) {
-        const vcl::PixelBuffer Seen =
-            Focused() == Caption ? FCompositor.CaptureActiveWindow() : vcl::PixelBuffer{};
-        if (Seen.Width == Expected.Width && Seen.Height == Expected.Height && Seen.Pixels == Expected.Pixels)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitForMessage(Caption, Text, Kind, [this](const std::string& Shown) {
+        return Focused() == Shown ? std::vector{FCompositor.CaptureActiveWindow()}
+                                  : std::vector<vcl::PixelBuffer>{};
+    });
 }
 
 } // namespace e2e

@@ -1,6 +1,6 @@
 #include "MutterDriver.h"
 
-#include "ExpectedBox.h"
+#include "ShownMessage.h"
 #include "SwayDriver.h"
 #include "WaylandClipboard.h"
 #include "forms/WindowFrame.h"
@@ -152,21 +152,15 @@ std::string MutterDriver::Focused()
     return {};
 }
 
+// Every window of the caption found in one frame of the monitor's stream.
 bool MutterDriver::ShowsMessage(const std::string& Caption, const std::string& Text, vcl::MessageKind Kind)
 {
-    const vcl::PixelBuffer Expected =
-        vcl::FramedPicture(LookOf(Caption), RenderMessageBox(Text, Kind), 96, true);
-    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < GiveUpAt) {
+    return WaitForMessage(Caption, Text, Kind, [this](const std::string& Shown) {
         const vcl::PixelBuffer Screen = FCompositor.Capture();
-        for (const ScreenWindow& W : FindWindows(Screen, {Caption})) {
-            const vcl::PixelBuffer Seen = Cut(Screen, W.Rect);
-            if (Seen.Width == Expected.Width && Seen.Height == Expected.Height &&
-                Seen.Pixels == Expected.Pixels)
-                return true;
-        }
-    }
-    return false;
+        std::vector<vcl::PixelBuffer> Pictures;
+        for (const ScreenWindow& W : FindWindows(Screen, {Shown})) Pictures.push_back(Cut(Screen, W.Rect));
+        return Pictures;
+    });
 }
 
 bool MutterDriver::Offer(const std::string& Text, bool Primary)

@@ -1,13 +1,10 @@
 #include "SwayDriver.h"
 
-#include "ExpectedBox.h"
+#include "ShownMessage.h"
 #include "WaylandClipboard.h"
 #include "forms/WindowFrame.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace e2e {
 
@@ -81,21 +78,13 @@ std::string SwayDriver::Focused()
     return {};
 }
 
-// The box's frame and client, pixel for pixel as the in-memory display renders them; a box
-// going away may still be on the screen while the next one comes.
+// The focused window of the caption, as grim captures its rectangle of the screen.
 bool SwayDriver::ShowsMessage(const std::string& Caption, const std::string& Text, vcl::MessageKind Kind)
 {
-    const vcl::PixelBuffer Expected =
-        vcl::FramedPicture(LookOf(Caption), RenderMessageBox(Text, Kind), 96, true);
-    const auto GiveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < GiveUpAt) {
-        const std::optional<SwayWindow> Box = FCompositor.WaitForWindow(Caption);
-        if (!Box) return false;
-        const vcl::PixelBuffer Seen = FCompositor.Capture(Box->Rect);
-        if (Seen.Width == Expected.Width && Seen.Height == Expected.Height && Seen.Pixels == Expected.Pixels)
-            return true;
-    }
-    return false;
+    return WaitForMessage(Caption, Text, Kind, [this](const std::string& Shown) {
+        const std::optional<SwayWindow> Box = FCompositor.WaitForWindow(Shown);
+        return Box ? std::vector{FCompositor.Capture(Box->Rect)} : std::vector<vcl::PixelBuffer>{};
+    });
 }
 
 } // namespace e2e

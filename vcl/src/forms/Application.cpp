@@ -40,7 +40,10 @@ void TApplication::HandleMessage()
     try {
         RunDueTimers();
         if (!Event) return;
-        if (FPopup && FPopup->Surface() == Event->Surface) return FPopup->DispatchEvent(*Event);
+        // An open pop-up takes every key, also one the display gave the focused window before
+        // the pop-up's grab took hold (X grants it only once the pop-up is on the screen).
+        if (FPopup && (FPopup->Surface() == Event->Surface || Event->Type == vcl::Event::Kind::Key))
+            return FPopup->DispatchEvent(*Event);
         for (int I = 0; I < Screen->FormCount(); ++I) {
             TForm* Form = Screen->Forms(I);
             if (Form->FWindow && Form->FWindow->Surface == Event->Surface) {
