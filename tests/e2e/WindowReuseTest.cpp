@@ -139,6 +139,19 @@ protected:
 
     // The windows anywhere in the tree that carry the program's process id.
     int ProgramsWindows() { return static_cast<int>(ProgramsWindowList().size()); }
+    std::vector<Window> ProgramsHiddenWindowList()
+    {
+        std::vector<Window> Hidden;
+        for (const Window W : ProgramsWindowList()) {
+            XWindowAttributes Attributes{};
+            if (XGetWindowAttributes(X.Connection(), W, &Attributes) && Attributes.map_state == IsUnmapped)
+                Hidden.push_back(W);
+        }
+        return Hidden;
+    }
+    int ProgramsHiddenWindows() { return static_cast<int>(ProgramsHiddenWindowList().size()); }
+    // How many withdrawn windows the display keeps for the next forms.
+    static constexpr int KeptAtMost = 3;
 
     std::vector<Window> ProgramsWindowList()
     {
@@ -182,10 +195,13 @@ TEST_P(WindowReuse, ManyCommandsLeaveNoWindowBehind)
     ASSERT_NE(Main, None) << App.ErrorOutput();
     RunCommand();
     X.Sync();
-    const int AfterFirst = ProgramsWindows();
+    const int ShownAfterFirst = ProgramsWindows() - ProgramsHiddenWindows();
     for (int Round = 0; Round < 12; ++Round) RunCommand();
     X.Sync();
-    EXPECT_EQ(ProgramsWindows(), AfterFirst);
+    // Whether a window manager has let a withdrawn window go by the next command is its own
+    // affair, so a command may make a new window; but only the few kept stay hidden.
+    EXPECT_EQ(ProgramsWindows() - ProgramsHiddenWindows(), ShownAfterFirst);
+    EXPECT_LE(ProgramsHiddenWindows(), KeptAtMost);
     CloseAndExpectZero();
 }
 
@@ -196,11 +212,7 @@ TEST_P(WindowReuse, KeptWindowsThatAnotherClientDestroyedAreNotTaken)
     ASSERT_NE(Main, None) << App.ErrorOutput();
     const Command First = RunCommand();
     X.Sync();
-    for (const Window W : ProgramsWindowList()) {
-        XWindowAttributes Attributes{};
-        if (XGetWindowAttributes(X.Connection(), W, &Attributes) && Attributes.map_state == IsUnmapped)
-            XDestroyWindow(X.Connection(), W);
-    }
+    for (const Window W : ProgramsHiddenWindowList()) XDestroyWindow(X.Connection(), W);
     X.Sync();
     const Command Later = RunCommand();
     EXPECT_EQ(Later.Dialog, First.Dialog);
