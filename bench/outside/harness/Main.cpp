@@ -10,11 +10,11 @@
 // only), then the command and its arguments. The first program is the one the others are
 // compared with; the one labelled LABEL by --floor is the floor every program is divided by,
 // round by round. The Wayland output refreshes HZ (60) times a second. After a warm-up round that counts for
-// nothing, RUNS (20) rounds follow; in each every program runs once, in an order that turns by one from round
-// to round, so that a slow patch of the machine hits every program alike. Every run goes to CSV, one line
-// each. With --commands each run is COUNT commands in one process (Commands.h), RUNS runs of
-// each program taking turns (without a warm-up), and the table shows the commands' times and
-// memory.
+// nothing, RUNS (20) rounds follow; in each every program runs once, in an order shuffled anew each round, so
+// that a slow patch of the machine hits every program alike and no program always runs after
+// the same other one (a program's leftovers, such as GTK's, slowing the next). Every run goes to CSV, one
+// line each. With --commands each run is COUNT commands in one process (Commands.h), RUNS runs of each
+// program taking turns (without a warm-up), and the table shows the commands' times and memory.
 #include "Commands.h"
 #include "Exchange.h"
 #include "PrivateHome.h"
@@ -27,6 +27,8 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -166,6 +168,16 @@ std::string Conditions(const std::vector<Program>& Programs, const Options& Give
            (OnWayland ? ", output at " + std::to_string(Given.Hertz) + " Hz" : "");
 }
 
+// The order of the programs in a round: a shuffle, the same for the same round in every run.
+std::vector<int> RunOrder(int Round, int Count)
+{
+    std::vector<int> Order(static_cast<std::size_t>(Count));
+    std::iota(Order.begin(), Order.end(), 0);
+    std::mt19937 Shuffler(static_cast<std::mt19937::result_type>(Round));
+    std::shuffle(Order.begin(), Order.end(), Shuffler);
+    return Order;
+}
+
 int MeasureCommandsOfEach(const std::vector<Program>& Programs, const PrivateHome& Home,
                           std::map<std::string, std::unique_ptr<Desktop>>& Desktops, const Options& Given)
 {
@@ -175,8 +187,8 @@ int MeasureCommandsOfEach(const std::vector<Program>& Programs, const PrivateHom
     bool AllOk = true;
     const int Count = static_cast<int>(Programs.size());
     for (int Round = 0; Round < Given.Runs; ++Round) {
-        for (int I = 0; I < Count; ++I) {
-            const Program& P = Programs[(Round + I) % Count];
+        for (const int I : RunOrder(Round, Count)) {
+            const Program& P = Programs[static_cast<std::size_t>(I)];
             const CommandsResult Result =
                 MeasureCommands(*Desktops[P.Display], P, Home, Given.Run, Given.Commands);
             if (!Result.Ok) std::cerr << "\n   " << P.Label << ": " << Result.Failure << "\n";
@@ -211,8 +223,8 @@ int Measure(const Options& Given)
     Summary Table(Labels, Given.Floor);
     const int Count = static_cast<int>(Programs.size());
     for (int Round = 0; Round <= Given.Runs; ++Round) {
-        for (int I = 0; I < Count; ++I) {
-            const Program& P = Programs[(Round + I) % Count];
+        for (const int I : RunOrder(Round, Count)) {
+            const Program& P = Programs[static_cast<std::size_t>(I)];
             RunResult Result = MeasureRun(*Desktops[P.Display], P, Home, Given.Run);
             if (!Result.Ok) std::cerr << "\n   " << P.Label << ": " << Result.Failure << "\n";
             // Round 0 warms the caches up.
