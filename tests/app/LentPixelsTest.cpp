@@ -1,7 +1,9 @@
 // A display that lends each form its client area inside a larger picture, as the Wayland
-// display does, shows the same pixels as one given copies: on the documentation's road, and
-// after the window's size or the screen's density changed, when the lent area is laid out
-// anew. The lending display fails the test if a form paints beside its client area.
+// display does, and one the forms paint in bands, as the X11 display is, show the same pixels
+// as one given copies: on the documentation's road, and after the window's size or the
+// screen's density changed, when the lent area is laid out anew or the picture made again.
+// Either display fails the test if a form paints beside what it was given.
+#include "BandingDisplay.h"
 #include "LendingDisplay.h"
 #include "MainUnit.h"
 #include "ScreenshotRoad.h"
@@ -14,16 +16,29 @@
 
 namespace {
 
+struct OtherDisplay
+{
+    const char* What;
+    std::function<std::unique_ptr<vcl::HeadlessDisplay>()> Make;
+};
+
+const OtherDisplay OtherDisplays[] = {
+    {"lending the client area", [] { return std::make_unique<test::LendingDisplay>(); }},
+    {"painted in bands", [] { return std::make_unique<test::BandingDisplay>(); }},
+};
+
 TEST(LentPixels, TheScreenshotsAreTheSame)
 {
     const std::vector<test::Screenshot> Copied = test::TakeScreenshots();
-    const std::vector<test::Screenshot> Lent =
-        test::TakeScreenshots(std::make_unique<test::LendingDisplay>());
-    ASSERT_EQ(Lent.size(), Copied.size());
-    for (std::size_t I = 0; I < Lent.size(); ++I) {
-        EXPECT_EQ(Lent[I].Pixels.Width, Copied[I].Pixels.Width) << Lent[I].File;
-        EXPECT_EQ(Lent[I].Pixels.Height, Copied[I].Pixels.Height) << Lent[I].File;
-        EXPECT_TRUE(Lent[I].Pixels.Pixels == Copied[I].Pixels.Pixels) << Lent[I].File;
+    for (const OtherDisplay& Other : OtherDisplays) {
+        SCOPED_TRACE(Other.What);
+        const std::vector<test::Screenshot> Lent = test::TakeScreenshots(Other.Make());
+        ASSERT_EQ(Lent.size(), Copied.size());
+        for (std::size_t I = 0; I < Lent.size(); ++I) {
+            EXPECT_EQ(Lent[I].Pixels.Width, Copied[I].Pixels.Width) << Lent[I].File;
+            EXPECT_EQ(Lent[I].Pixels.Height, Copied[I].Pixels.Height) << Lent[I].File;
+            EXPECT_TRUE(Lent[I].Pixels.Pixels == Copied[I].Pixels.Pixels) << Lent[I].File;
+        }
     }
 }
 
@@ -61,11 +76,14 @@ TEST(LentPixels, ChangesOfSizeAndDensityShowTheSame)
     for (const Change& C : Changes) {
         SCOPED_TRACE(C.What);
         const std::vector<vcl::PixelBuffer> Copied = ShownAfter(std::make_unique<vcl::HeadlessDisplay>(), C);
-        const std::vector<vcl::PixelBuffer> Lent = ShownAfter(std::make_unique<test::LendingDisplay>(), C);
-        ASSERT_EQ(Lent.size(), Copied.size());
-        for (std::size_t I = 0; I < Lent.size(); ++I) {
-            EXPECT_EQ(Lent[I].Width, Copied[I].Width);
-            EXPECT_TRUE(Lent[I].Pixels == Copied[I].Pixels) << "window " << I;
+        for (const OtherDisplay& Other : OtherDisplays) {
+            SCOPED_TRACE(Other.What);
+            const std::vector<vcl::PixelBuffer> Lent = ShownAfter(Other.Make(), C);
+            ASSERT_EQ(Lent.size(), Copied.size());
+            for (std::size_t I = 0; I < Lent.size(); ++I) {
+                EXPECT_EQ(Lent[I].Width, Copied[I].Width);
+                EXPECT_TRUE(Lent[I].Pixels == Copied[I].Pixels) << "window " << I;
+            }
         }
     }
 }

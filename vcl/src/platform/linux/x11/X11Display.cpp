@@ -429,6 +429,35 @@ void X11Display::Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& A
         FPresenter.Present(S->Handle, Pixels, Area);
 }
 
+// The server keeps each window's picture, so a form's pixels are painted a band at a time and
+// sent at once, while its window waits to be mapped too: nothing of them is held here.
+TRect X11Display::PaintedArea(SurfaceId Id, TSize Client, const TRect& Dirty)
+{
+    const Surface* S = Find(Id);
+    const TRect Whole{0, 0, Client.cx, Client.cy};
+    if (S && FPresenter.Covers(S->Handle, S->Width, S->Height, Whole)) return Dirty.Intersect(Whole);
+    return Whole;
+}
+
+PixelView X11Display::LendBand(SurfaceId, int Width, int Top, int Bottom)
+{
+    const std::size_t Words = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Bottom - Top);
+    if (FBand.size() < Words) FBand.resize(Words);
+    FLentBand.Origin = FBand.data();
+    FLentBand.Width = Width;
+    FLentBand.Height = Bottom - Top;
+    FLentBand.Stride = static_cast<std::size_t>(Width);
+    FLentTop = Top;
+    return FLentBand;
+}
+
+void X11Display::ShowBand(SurfaceId Id, const TRect& Area)
+{
+    const Surface* S = Find(Id);
+    if (!S) return;
+    FPresenter.PresentBand(S->Handle, {S->Width, S->Height}, FLentBand, FLentTop, Area);
+}
+
 std::chrono::steady_clock::time_point X11Display::Now() const
 {
     return std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 
 #include "platform/Display.h"
 #include "platform/DisplayClipboard.h"
+#include "platform/DisplayPaintBands.h"
 #include "platform/DisplayTextInput.h"
 #include "platform/DisplayWatches.h"
 #include "platform/linux/x11/X11Atoms.h"
@@ -27,7 +28,11 @@
 
 namespace vcl {
 
-class X11Display : public Display, public DisplayClipboard, public DisplayTextInput, public DisplayWatches
+class X11Display : public Display,
+                   public DisplayClipboard,
+                   public DisplayTextInput,
+                   public DisplayWatches,
+                   public DisplayPaintBands
 {
 public:
     // Connects to the server DISPLAY names; throws Exception when there is none to reach.
@@ -44,6 +49,9 @@ public:
     void ActivateSurface(SurfaceId Id) override;
     void ResizeSurface(SurfaceId Id, TSize Client, const TRect& Suggested) override;
     void Present(SurfaceId Id, const PixelBuffer& Pixels, const TRect& Area) override;
+    TRect PaintedArea(SurfaceId Id, TSize Client, const TRect& Dirty) override;
+    PixelView LendBand(SurfaceId Id, int Width, int Top, int Bottom) override;
+    void ShowBand(SurfaceId Id, const TRect& Area) override;
     TPoint ClientToScreen(SurfaceId Id, TPoint Point) override;
     void GrabInput(SurfaceId Id) override;
     void ReleaseInput(SurfaceId Id) override;
@@ -166,6 +174,10 @@ private:
     Time FLastTime = CurrentTime;
     Time FLastUserTime = CurrentTime;
     X11Presenter FPresenter;
+    // The one band every form paints in, and where the band lent last begins.
+    std::vector<std::uint32_t> FBand;
+    PixelView FLentBand;
+    int FLentTop = 0;
     X11InputMethod FInputMethod;
     X11Selections FSelections;
     // When DoIdleWork is due: a moment after a window is made.

@@ -23,7 +23,7 @@ constexpr std::size_t PreparedBytes = 64 * 1024;
 
 // The smallest rectangle of Area holding every pixel that is not Ground; empty when there is
 // none.
-TRect ContentBounds(const PixelBuffer& Pixels, const TRect& Area, std::uint32_t Ground)
+template <class Source> TRect ContentBounds(const Source& Pixels, const TRect& Area, std::uint32_t Ground)
 {
     auto Plain = [&](int Y) {
         const std::uint32_t* Row = Pixels.Row(Y);
@@ -70,7 +70,7 @@ public:
 
     // Sends Area of Pixels to Target at the same place; false when the server cannot take it
     // this way, and nothing was sent.
-    bool Put(Drawable Target, GC Gc, const PixelBuffer& Pixels, const TRect& Area)
+    bool Put(Drawable Target, GC Gc, const Rows& Pixels, const TRect& Area)
     {
         const std::size_t Bytes = static_cast<std::size_t>(Area.Width()) * Area.Height() * 4;
         WaitUntilRead();
@@ -97,6 +97,17 @@ public:
         Image->data = nullptr;
         XDestroyImage(Image);
         return true;
+    }
+
+    // Whether the server has read what was put before, so that the segment may be written
+    // now without waiting for it.
+    bool Free()
+    {
+        XEvent Report;
+        while (FUnread > 0 &&
+               XCheckIfEvent(FDisplay, &Report, IsCompletionOf, reinterpret_cast<XPointer>(this)))
+            --FUnread;
+        return FUnread == 0;
     }
 
     // Room for Bytes without waiting for a segment when the first area that large comes.
@@ -127,11 +138,8 @@ private:
     // put that failed sends none, so nothing is waited for after it.
     void WaitUntilRead()
     {
+        if (Free()) return;
         XEvent Report;
-        while (FUnread > 0 &&
-               XCheckIfEvent(FDisplay, &Report, IsCompletionOf, reinterpret_cast<XPointer>(this)))
-            --FUnread;
-        if (FUnread == 0) return;
         XSync(FDisplay, False);
         while (XCheckIfEvent(FDisplay, &Report, IsCompletionOf, reinterpret_cast<XPointer>(this))) {
         }
@@ -212,12 +220,30 @@ void X11Presenter::Present(Window W, const PixelBuffer& Pixels, const TRect& Are
     bool Fresh = false;
     const Picture& P = PictureFor(W, Pixels.Width, Pixels.Height, Fresh);
     if (Fresh) Clip = {0, 0, Pixels.Width, Pixels.Height};
-    const std::uint32_t Ground = Pixels.Row(Clip.Top)[Clip.Left];
-    const TRect Content = ContentBounds(Pixels, Clip, Ground);
-    FillAround(P, Clip, Content, Ground);
-    if (!Content.IsEmpty()) Upload(P, Pixels, Content);
-    XCopyArea(FDisplay, P.Kept, W, P.Gc, Clip.Left, Clip.Top, Extent(Clip.Width()), Extent(Clip.Height()),
-              Clip.Left, Clip.Top);
+    Rows Whole;
+    Whole.View.Origin = const_cast<std::uint32_t*>(Pixels.Pixels.data());
+    Whole.View.Width = Pixels.Width;
+    Whole.View.Height = Pixels.Height;
+    Whole.View.Stride = static_cast<std::size_t>(Pixels.Width);
+    Draw(W, P, Whole, Clip);
+}
+
+void X11Presenter::PresentBand(Window W, TSize Size, const PixelView& Band, int Top, const TRect& Area)
+{
+    const TRect Clip = Area.Intersect({0, Top, Band.Width, Top + Band.Height});
+    if (Clip.IsEmpty()) return;
+    bool Fresh = false;
+    Draw(W, PictureFor(W, Size.cx, Size.cy, Fresh), {Band, Top}, Clip);
+}
+
+void X11Presenter::Draw(Window W, const Picture& Target, const Rows& Pixels, const TRect& Area)
+{
+    const std::uint32_t Ground = Pixels.Row(Area.Top)[Area.Left];
+    const TRect Content = ContentBounds(Pixels, Area, Ground);
+    FillAround(Target, Area, Content, Ground);
+    if (!Content.IsEmpty()) Upload(Target, Pixels, Content);
+    XCopyArea(FDisplay, Target.Kept, W, Target.Gc, Area.Left, Area.Top, Extent(Area.Width()),
+              Extent(Area.Height()), Area.Left, Area.Top);
 }
 
 void X11Presenter::FillAround(const Picture& Target, const TRect& Area, const TRect& Content,
@@ -244,22 +270,24 @@ void X11Presenter::FillAround(const Picture& Target, const TRect& Area, const TR
     XFillRectangles(FDisplay, Target.Kept, Target.Gc, Strips, Count);
 }
 
-void X11Presenter::Upload(const Picture& Target, const PixelBuffer& Pixels, const TRect& Area)
+void X11Presenter::Upload(const Picture& Target, const Rows& Pixels, const TRect& Area)
 {
     // A small area (a control repainted) goes faster over the connection than through shared
-    // memory, which could first have to wait for the server to read the last area put there.
+    // memory, and so does any area while the server has still to read the last one put there
+    // (the next band of a window painted in bands).
     const bool Small = static_cast<long long>(Area.Width()) * Area.Height() * 4 < SmallAreaBytes;
-    if (!Small && FShared) {
+    if (!Small && FShared && FShared->Free()) {
         if (FShared->Put(Target.Kept, Target.Gc, Pixels, Area)) return;
         FShared.reset();
     }
     // The image borrows the buffer's words, in this machine's order; Xlib swaps them if the
     // server's differs.
+    const PixelView& View = Pixels.View;
     XImage* Image = XCreateImage(FDisplay, FVisual.Kind, Extent(FVisual.Depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<std::uint32_t*>(Pixels.Row(0))),
-                                 Extent(Pixels.Width), Extent(Pixels.Height), 32, Pixels.Width * 4);
+                                 reinterpret_cast<char*>(View.Origin), Extent(View.Width),
+                                 Extent(View.Height), 32, static_cast<int>(View.Stride * 4));
     Image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    XPutImage(FDisplay, Target.Kept, Target.Gc, Image, Area.Left, Area.Top, Area.Left, Area.Top,
+    XPutImage(FDisplay, Target.Kept, Target.Gc, Image, Area.Left, Area.Top - Pixels.Top, Area.Left, Area.Top,
               Extent(Area.Width()), Extent(Area.Height()));
     Image->data = nullptr;
     XDestroyImage(Image);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "graphics/PixelBuffer.h"
+#include "graphics/PixelView.h"
 #include "platform/linux/x11/X11Screen.h"
 #include "vcl/Types.h"
 
@@ -27,6 +28,9 @@ public:
     // Keeps Area of Pixels as the window's picture and draws it. A window presented at a new
     // size has all of Pixels kept.
     void Present(Window W, const PixelBuffer& Pixels, const TRect& Area);
+    // Keeps Area of Band, whose row 0 is the window's row Top, as that part of the window's
+    // Size picture and draws it. A picture made anew shows only what its bands brought.
+    void PresentBand(Window W, TSize Size, const PixelView& Band, int Top, const TRect& Area);
     // Keeps Area of Pixels to be presented later, by Send; Pixels must stay as they are until
     // then, as a surface's own buffer does.
     void Hold(Window W, const PixelBuffer& Pixels, const TRect& Area);
@@ -51,6 +55,13 @@ public:
 
 private:
     class SharedImage;
+    // Pixels to send: View's row 0 is the window's row Top.
+    struct Rows
+    {
+        PixelView View;
+        int Top = 0;
+        const std::uint32_t* Row(int Y) const { return View.Row(Y - Top); }
+    };
     struct Picture
     {
         Pixmap Kept = None;
@@ -64,7 +75,8 @@ private:
     // The shared image, once the server has been asked for it; null when it has none.
     SharedImage* Shared();
     Picture& PictureFor(Window W, int Width, int Height, bool& Fresh);
-    void Upload(const Picture& Target, const PixelBuffer& Pixels, const TRect& Area);
+    void Draw(Window W, const Picture& Target, const Rows& Pixels, const TRect& Area);
+    void Upload(const Picture& Target, const Rows& Pixels, const TRect& Area);
     void FillAround(const Picture& Target, const TRect& Area, const TRect& Content, std::uint32_t Ground);
     void FreePicture(Picture& P);
 
