@@ -24,18 +24,6 @@ bool IsKept(const SurfaceSpec& Look)
 // for the window to be shown and focused first.
 constexpr std::chrono::milliseconds IdleWorkDelay{50};
 
-// Room for the pixels of a dialog, touched once when idle and left to malloc for reuse (the
-// program keeps freed memory of that size, see its main).
-constexpr std::size_t SpareMemoryBytes = 192 * 1024;
-
-void TouchSpareMemory()
-{
-    constexpr std::size_t Page = 4096;
-    const auto Spare = std::make_unique_for_overwrite<std::uint8_t[]>(SpareMemoryBytes);
-    volatile std::uint8_t* Touched = Spare.get();
-    for (std::size_t Byte = 0; Byte < SpareMemoryBytes; Byte += Page) Touched[Byte] = 0;
-}
-
 ::Display* Connect()
 {
     InstallX11ErrorHandlers();
@@ -353,18 +341,16 @@ void X11Display::ScheduleIdleWork()
 }
 
 // Reading keys needs the keyboard's map, which Xlib fetches on the first key, presenting a
-// window needs shared memory, drawing text needs its glyphs, and a new window's pixels need
-// memory the process has touched before: all are made ready now, so that the first key and
-// the first window after it are answered as fast as any. Held keys are asked to repeat as
-// presses alone, without a release between them (the server answers that request). An input
-// method server is connected to, and windows made since given their contexts. A window is made
-// and kept for the first dialog.
+// window needs shared memory and drawing text needs its glyphs: all are made ready now, so
+// that the first key and the first window after it are answered as fast as any. Held keys are
+// asked to repeat as presses alone, without a release between them (the server answers that
+// request). An input method server is connected to, and windows made since given their
+// contexts. A window is made and kept for the first dialog.
 void X11Display::DoIdleWork()
 {
     FIdleWorkDue.reset();
     FPresenter.Prepare();
     RunOfferedIdleWork();
-    TouchSpareMemory();
     if (!std::exchange(FSpareMade, true)) MakeSpareWindow();
     if (!FKeyboardRead) {
         FKeyboardRead = true;
