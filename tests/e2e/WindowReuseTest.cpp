@@ -137,22 +137,22 @@ protected:
         return C;
     }
 
-    // The windows anywhere in the tree that carry the program's process id.
-    int ProgramsWindows() { return static_cast<int>(ProgramsWindowList().size()); }
-    std::vector<Window> ProgramsHiddenWindowList()
+    // The program's windows mapped (Shown) or not.
+    std::vector<Window> ProgramsWindowList(bool Shown)
     {
-        std::vector<Window> Hidden;
+        std::vector<Window> Found;
         for (const Window W : ProgramsWindowList()) {
             XWindowAttributes Attributes{};
-            if (XGetWindowAttributes(X.Connection(), W, &Attributes) && Attributes.map_state == IsUnmapped)
-                Hidden.push_back(W);
+            if (XGetWindowAttributes(X.Connection(), W, &Attributes) &&
+                (Attributes.map_state != IsUnmapped) == Shown)
+                Found.push_back(W);
         }
-        return Hidden;
+        return Found;
     }
-    int ProgramsHiddenWindows() { return static_cast<int>(ProgramsHiddenWindowList().size()); }
     // How many withdrawn windows the display keeps for the next forms.
-    static constexpr int KeptAtMost = 3;
+    static constexpr std::size_t KeptAtMost = 3;
 
+    // The windows anywhere in the tree that carry the program's process id.
     std::vector<Window> ProgramsWindowList()
     {
         std::vector<Window> Found;
@@ -193,15 +193,13 @@ TEST_P(WindowReuse, LaterCommandsWindowsCarryWhatTheFirstsDid)
 TEST_P(WindowReuse, ManyCommandsLeaveNoWindowBehind)
 {
     ASSERT_NE(Main, None) << App.ErrorOutput();
-    RunCommand();
-    X.Sync();
-    const int ShownAfterFirst = ProgramsWindows() - ProgramsHiddenWindows();
-    for (int Round = 0; Round < 12; ++Round) RunCommand();
-    X.Sync();
+    for (int Round = 0; Round < 13; ++Round) RunCommand();
     // Whether a window manager has let a withdrawn window go by the next command is its own
-    // affair, so a command may make a new window; but only the few kept stay hidden.
-    EXPECT_EQ(ProgramsWindows() - ProgramsHiddenWindows(), ShownAfterFirst);
-    EXPECT_LE(ProgramsHiddenWindows(), KeptAtMost);
+    // affair, so a command may make a new window; but once the last box has gone only the main
+    // window is shown, and only the few kept stay hidden.
+    EXPECT_TRUE(X.WaitUntil([&] { return ProgramsWindowList(true).size() == 1; }))
+        << ProgramsWindowList(true).size() << " windows shown";
+    EXPECT_LE(ProgramsWindowList(false).size(), KeptAtMost);
     CloseAndExpectZero();
 }
 
@@ -212,7 +210,7 @@ TEST_P(WindowReuse, KeptWindowsThatAnotherClientDestroyedAreNotTaken)
     ASSERT_NE(Main, None) << App.ErrorOutput();
     const Command First = RunCommand();
     X.Sync();
-    for (const Window W : ProgramsHiddenWindowList()) XDestroyWindow(X.Connection(), W);
+    for (const Window W : ProgramsWindowList(false)) XDestroyWindow(X.Connection(), W);
     X.Sync();
     const Command Later = RunCommand();
     EXPECT_EQ(Later.Dialog, First.Dialog);
